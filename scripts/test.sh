@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test:
+#  1. the full build (gcc, warnings as errors): GoogleTest and Qt Test (offscreen);
+#  2. the libraries and their tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#     (clang), with the libFuzzer targets run for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-$(nproc)}
+export QT_QPA_PLATFORM=offscreen
+
+bash scripts/install-deps.sh
+
+echo "== full build and tests"
+bash scripts/build.sh
+ctest --test-dir build --output-on-failure -j "$JOBS"
+
+echo "== sanitizer build (ASan + UBSan) of the libraries, their tests and fuzzers"
+CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON
+cmake --build build-san -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-san --output-on-failure -j "$JOBS"
