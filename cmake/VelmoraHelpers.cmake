@@ -5,6 +5,9 @@
 # included as "<folder>/<file>.h" from the repository root.
 function(velmora_library)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()  # a folder whose code has not arrived yet
+  endif()
   add_library(velmora_${ARG_NAME} STATIC ${ARG_SOURCES})
   add_library(velmora::${ARG_NAME} ALIAS velmora_${ARG_NAME})
   target_include_directories(velmora_${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
