@@ -1,0 +1,181 @@
+// velmora-hrv: HRV indices of recordings from the command line.
+//
+//   velmora-hrv FILE            the result list of one input, one "key=value" line per index
+//   velmora-hrv [--csv] INPUT...  a CSV table, one row per input, every scalar index
+//
+// An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
+// with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
+// are each an input. Exit status: 0 when every input was read, 2 otherwise (the others
+// are still analysed); 2 also for a wrong command line.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/hrv_indices.h"
+#include "analysis/result_list.h"
+#include "tools/hrv/hrv_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgram = "velmora-hrv";
+constexpr int kInputFailed = 2;
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: " << kProgram << " [--csv] FILE|FOLDER...\n"
+      << "  FILE    a record file (.bfd, with the badrr.dat of its prefix) or a text file\n"
+      << "          with one RR interval in ms per line (blank lines and # lines skipped)\n"
+      << "  FOLDER  every file named ...RR.bfd inside it, at any depth\n"
+      << "One file: the HRV result list, one key=value line per index.\n"
+      << "Several inputs, a folder or --csv: a CSV table with one row per input.\n";
+}
+
+struct TInput {
+  fs::path File;
+  std::optional<std::string> ListError;  // the folder could not be listed
+};
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string quoted = "\"";
+  for (char c : text) {
+    quoted += c;
+    if (c == '"') {
+      quoted += '"';
+    }
+  }
+  return quoted + "\"";
+}
+
+void ReportError(const std::string& message) {
+  std::cerr << kProgram << ": " << message << '\n';
+}
+
+// Analyses one input; false when it could not be read (the message is already on stderr).
+bool Analyse(const fs::path& file, std::string& result, std::string& error) {
+  velmora::TRRList beats;
+  if (!velmora::ReadHRVInputBeats(file, beats, error)) {
+    ReportError(error);
+    return false;
+  }
+  velmora::CalcHRVIndices(beats, result);
+  return true;
+}
+
+int RunSingle(const fs::path& file) {
+  std::string result;
+  std::string error;
+  if (!Analyse(file, result, error)) {
+    return kInputFailed;
+  }
+  for (const auto& line : velmora::SplitResultList(result)) {
+    std::cout << line.Key << '=' << line.Value << '\n';
+  }
+  return 0;
+}
+
+int RunTable(const std::vector<TInput>& inputs) {
+  const auto& keys = velmora::HRVScalarKeys();
+  std::cout << "File";
+  for (const auto& key : keys) {
+    std::cout << ',' << CsvField(key);
+  }
+  std::cout << ",Error\n";
+  int status = 0;
+  for (const auto& input : inputs) {
+    std::string result;
+    std::string error;
+    if (input.ListError) {
+      error = *input.ListError;
+      ReportError(error);
+      status = kInputFailed;
+    } else if (!Analyse(input.File, result, error)) {
+      status = kInputFailed;
+    } else if (auto small = velmora::ResultValue(result, "Error")) {
+      error = *small;
+    }
+    const auto lines = velmora::SplitResultList(result);
+    std::cout << CsvField(input.File.string());
+    for (const auto& key : keys) {
+      std::cout << ',';
+      for (const auto& line : lines) {
+        if (line.Key == key) {
+          std::cout << CsvField(line.Value);
+          break;
+        }
+      }
+    }
+    std::cout << ',' << CsvField(error) << '\n';
+  }
+  return status;
+}
+
+int Run(int argc, char** argv) {
+  bool csv = false;
+  bool options_done = false;
+  bool any_folder = false;
+  std::vector<TInput> inputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg == "--csv") {
+      csv = true;
+    } else if (!options_done && (arg == "-h" || arg == "--help")) {
+      PrintUsage(std::cout);
+      return 0;
+    } else if (!options_done && arg.size() > 1 && arg.front() == '-') {
+      ReportError("unknown option " + std::string(arg));
+      PrintUsage(std::cerr);
+      return kInputFailed;
+    } else {
+      const fs::path path(arg);
+      std::error_code ec;
+      if (!fs::is_directory(path, ec)) {
+        inputs.push_back({path, std::nullopt});
+        continue;
+      }
+      any_folder = true;
+      std::vector<fs::path> files;
+      std::string error;
+      if (!velmora::FindRecordFiles(path, files, error)) {
+        inputs.push_back({path, error});
+      } else if (files.empty()) {
+        inputs.push_back({path, path.string() + ": no RR.bfd record files in this folder"});
+      }
+      for (auto& file : files) {
+        inputs.push_back({std::move(file), std::nullopt});
+      }
+    }
+  }
+  if (inputs.empty()) {
+    PrintUsage(std::cerr);
+    return kInputFailed;
+  }
+  if (!csv && !any_folder && inputs.size() == 1) {
+    return RunSingle(inputs.front().File);
+  }
+  return RunTable(inputs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const int status = Run(argc, argv);
+    std::cout.flush();
+    return std::cout ? status : kInputFailed;
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+    return kInputFailed;
+  }
+}
