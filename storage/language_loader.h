@@ -1,0 +1,28 @@
+#pragma once
+
+// Building the language table from the "Language/" folder: "language.ini" names the
+// selected language, every "*.xls" workbook in the folder contributes the rows of its
+// "ID" column and the selected language's column.
+
+#include <QString>
+
+#include "storage/language_table.h"
+
+namespace velmora {
+
+struct TLanguageLoad {
+  QString Folder;                            // language folder with "/", empty when none
+  QString Name = QStringLiteral("Russian");  // selected language
+  TLanguageTable Table;                      // sorted
+  QString Warning;  // text of the "Language warning" message; empty: nothing to report
+};
+
+// The "Language/" folder inside `programFolder` or the nearest of its parents; empty when
+// there is none.
+QString FindLanguageFolder(const QString& programFolder);
+
+// Loads everything for a program in `programFolder`. Never throws; every problem ends up
+// in Warning.
+TLanguageLoad LoadLanguageFrom(const QString& programFolder);
+
+}  // namespace velmora
