@@ -1,0 +1,150 @@
+#include "acquisition/emulation.h"
+
+#include <QtEndian>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+#include "acquisition/record_file.h"
+#include "platform/text_codec.h"
+
+namespace velmora {
+namespace {
+
+class TSteadyClock final : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+};
+
+float FloatFromLittleEndian(const char* bytes) {
+  const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(bytes);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// CR LF, CR and LF end lines; a final line break starts no further line.
+QStringList SplitLines(const QString& text) {
+  QString normalized = text;
+  normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  normalized.replace(u'\r', u'\n');
+  QStringList lines = normalized.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) {
+    lines.removeLast();
+  }
+  return lines;
+}
+
+}  // namespace
+
+const TMonotonicClock& SteadyClock() {
+  static const TSteadyClock clock;
+  return clock;
+}
+
+qint64 DueEcgRecords(qint64 elapsedMs) {
+  if (elapsedMs <= 0) {
+    return 0;
+  }
+  const qint64 scaled = elapsedMs * kEcgSampleRate;  // records times 1000
+  qint64 due = scaled / 1000;
+  const qint64 rest = scaled % 1000;
+  if (rest > 500 || (rest == 500 && (due % 2) != 0)) {
+    ++due;
+  }
+  return due;
+}
+
+TEmuCapture::~TEmuCapture() {
+  Close();
+}
+
+bool TEmuCapture::Open(const QString& fileName) {
+  Close();
+  Handle = CreateExclusiveFile(fileName);
+  return IsOpen();
+}
+
+bool TEmuCapture::Append(float channel0, float channel1) {
+  return WriteRecord(Handle, channel0, channel1);
+}
+
+void TEmuCapture::Close() {
+  CloseRecordFile(Handle);
+  Handle = kInvalidRecordHandle;
+}
+
+bool TEmuPlayback::Open(const QString& fileName) {
+  Close();
+  StartMs = Clock.NowMs();
+  TakenCount = 0;
+  File.setFileName(fileName);
+  return File.open(QIODevice::ReadOnly);
+}
+
+bool TEmuPlayback::Next(float& channel0, float& channel1) {
+  if (DueEcgRecords(Clock.NowMs() - StartMs) <= TakenCount) {
+    return false;
+  }
+  if (!ReadRecord(channel0, channel1)) {
+    return false;
+  }
+  ++TakenCount;
+  return true;
+}
+
+bool TEmuPlayback::ReadRecord(float& channel0, float& channel1) {
+  if (!File.isOpen()) {
+    return false;
+  }
+  char record[kRecordSize];
+  if (File.read(record, sizeof record) != static_cast<qint64>(sizeof record)) {
+    // End of the file (or a cut last record): start again from the first record.
+    if (!File.seek(0) || File.read(record, sizeof record) != static_cast<qint64>(sizeof record)) {
+      return false;
+    }
+  }
+  channel0 = FloatFromLittleEndian(record);
+  channel1 = FloatFromLittleEndian(record + 4);
+  return true;
+}
+
+void TEmuPlayback::Close() {
+  File.close();
+  TakenCount = 0;
+}
+
+void TEmuMiniPlayback::Open(const QString& fileName) {
+  Close();
+  QFile file(fileName);
+  if (file.open(QIODevice::ReadOnly)) {
+    List = SplitLines(DecodeTextFile(file.readAll()));
+  }
+  StartMs = Clock.NowMs();
+}
+
+std::optional<int> TEmuMiniPlayback::Next() {
+  if (List.isEmpty() || Clock.NowMs() - StartMs <= TakenSum) {
+    return std::nullopt;
+  }
+  const QString& line = List[Index];
+  Index = (Index + 1) % List.size();
+  bool ok = false;
+  const int value = line.trimmed().toInt(&ok);
+  if (!ok) {
+    return std::nullopt;
+  }
+  TakenSum += value;
+  return value;
+}
+
+void TEmuMiniPlayback::Close() {
+  List.clear();
+  Index = 0;
+  TakenSum = 0;
+}
+
+}  // namespace velmora
