@@ -1,0 +1,310 @@
+// velmora-hrv: its input readers and the program itself, run on files in a temporary folder.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/hrv_indices.h"
+#include "analysis/result_list.h"
+#include "tools/hrv/hrv_input.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "velmora-hrv-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// A record file as the sessions write it: Windows-1251 header, NUL, (time s, value) pairs.
+std::string RecordFile(const std::vector<float>& seconds, const std::string& tail = "") {
+  std::string bytes = "ECG DATA FILE\r\nVersion=1.01\r\nPatient=\xC8\xE2\xE0\xED\r\n<DATA>";
+  bytes += '\0';
+  for (float t : seconds) {
+    const float value = 800.0f;
+    bytes.append(reinterpret_cast<const char*>(&t), 4);  // the build hosts are little-endian
+    bytes.append(reinterpret_cast<const char*>(&value), 4);
+  }
+  return bytes + tail;
+}
+
+// Beat times of a steady rhythm with a little alternation, in seconds.
+std::vector<float> BeatSeconds(int intervals, double base_ms) {
+  std::vector<float> seconds;
+  double time = 0.0;
+  for (int i = 0; i <= intervals; ++i) {
+    seconds.push_back(static_cast<float>(time / 1000.0));
+    time += base_ms + (i % 2 ? 40.0 : -40.0);
+  }
+  return seconds;
+}
+
+struct TRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+TRun RunTool(const TempFolder& folder, const std::vector<std::string>& args) {
+  std::string command = "'" VELMORA_PROGRAM_DIR "/velmora-hrv'";
+  for (const auto& arg : args) {
+    command += " '" + arg + "'";
+  }
+  const fs::path err_file = folder.path() / "stderr.txt";
+  command += " 2>'" + err_file.string() + "'";
+  TRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    run.out.append(buffer, got);
+  }
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = ReadFile(err_file);
+  return run;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  // Plain split: the rows checked here carry no quoted commas.
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+      cells.push_back(line.substr(start, comma - start));
+    }
+    cells.push_back(line.substr(start));
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::string Cell(const std::vector<std::vector<std::string>>& rows, std::size_t row,
+                 const std::string& column) {
+  for (std::size_t c = 0; c < rows.at(0).size(); ++c) {
+    if (rows[0][c] == column) {
+      return rows.at(row).at(c);
+    }
+  }
+  return "<no column>";
+}
+
+TEST(HRVInput, RecordFileTimesWithExcludedIntervalsOfTheSamePrefix) {
+  TempFolder folder;
+  const fs::path record = folder.path() / "2_RR.bfd";
+  WriteFile(record, RecordFile({0.0f, 0.8f, 1.65f, 2.5f}, "\x01\x02\x03"));  // cut last record
+  // Only "2" names a beat: "07" is not how a position is written, 999 is past the end.
+  WriteFile(folder.path() / "2_BadRR.DAT", "2\r\n07\r\n999\r\n");
+  WriteFile(folder.path() / "badrr.dat", "1\r\n3\r\n");  // of the other prefix
+
+  TRRList beats;
+  std::string error;
+  ASSERT_TRUE(ReadHRVInputBeats(record, beats, error)) << error;
+  ASSERT_EQ(beats.size(), 4u);
+  const float expected[] = {0.0f, 800.0f, 1650.0f, 2500.0f};
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    EXPECT_FLOAT_EQ(beats[i].Rtime, expected[i]);
+    EXPECT_EQ(beats[i].IsBad, i == 1) << i;
+  }
+  EXPECT_TRUE(ExcludedIntervalsFile(folder.path() / "ECG.bfd").empty());
+  EXPECT_EQ(ExcludedIntervalsFile(folder.path() / "RR.bfd"), folder.path() / "badrr.dat");
+}
+
+TEST(HRVInput, BadFilesAreReportedWithTheirNameAndPlace) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;  // part of the error after the file name
+  } cases[] = {
+      {"header.bfd", "ECG DATA FILE\r\nno end of header", "no NUL byte"},
+      {"nan.bfd", RecordFile({0.0f, std::nanf("")}), "record 2: time is not a finite number"},
+      {"word.txt", "800\n\n# note\nabc\n", ":4: not a positive RR interval"},
+      {"negative.txt", "800\n-5\n", ":2:"},
+      {"zero.txt", "0\n", ":1:"},
+      {"comma.txt", "800,5\n", ":1:"},
+      {"two columns.txt", "800 900\n", ":1:"},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = folder.path() / c.name;
+    WriteFile(file, c.bytes);
+    TRRList beats;
+    std::string error;
+    EXPECT_FALSE(ReadHRVInputBeats(file, beats, error)) << c.name;
+    EXPECT_TRUE(error.starts_with(file.string())) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_TRUE(beats.empty());
+  }
+  TRRList beats;
+  std::string error;
+  EXPECT_FALSE(ReadHRVInputBeats(folder.path() / "missing.txt", beats, error));
+  EXPECT_NE(error.find("missing.txt: cannot open"), std::string::npos) << error;
+}
+
+TEST(HRVInput, IntervalTextGivesBeatsAtTheCumulativeSums) {
+  TempFolder folder;
+  const struct {
+    std::string text;
+    std::vector<float> times;
+  } cases[] = {
+      {"800\n900\n", {0, 800, 1700}},
+      {"\xEF\xBB\xBF# exported\r\n\r\n  812.5 \r\n\t1000\r\n", {0, 812.5f, 1812.5f}},
+      {"# nothing but a note\n", {}},
+      {"", {}},
+      {"750", {0, 750}},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = folder.path() / "rr.txt";
+    WriteFile(file, c.text);
+    TRRList beats;
+    std::string error;
+    ASSERT_TRUE(ReadHRVInputBeats(file, beats, error)) << error;
+    ASSERT_EQ(beats.size(), c.times.size()) << c.text;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+      EXPECT_FLOAT_EQ(beats[i].Rtime, c.times[i]);
+    }
+  }
+}
+
+TEST(HRVTool, OneInputPrintsTheResultListLineByLine) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "rr.txt";
+  std::string text;
+  std::vector<float> times = {0};
+  for (int i = 0; i < 120; ++i) {
+    const double interval = 900 + 60 * std::sin(i * 0.9) + (i % 7) * 3;
+    text += std::to_string(interval) + "\n";
+  }
+  WriteFile(file, text);
+  TRRList beats;
+  std::string error;
+  ASSERT_TRUE(ReadHRVInputBeats(file, beats, error));
+  std::string result;
+  CalcHRVIndices(beats, result);
+  std::string expected;
+  for (const auto& line : SplitResultList(result)) {
+    expected += line.Key + "=" + line.Value + "\n";
+  }
+
+  const TRun run = RunTool(folder, {file.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+  EXPECT_NE(run.out.find("\nIC="), std::string::npos);
+  EXPECT_EQ(run.err, "");
+
+  const TRun missing = RunTool(folder, {(folder.path() / "gone.txt").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("gone.txt"), std::string::npos) << missing.err;
+}
+
+TEST(HRVTool, FolderOfRecordingsGivesOneCsvRowPerRecording) {
+  TempFolder folder;
+  const fs::path db = folder.path() / "DB";
+  WriteFile(db / "Ivanova" / "exam1" / "RR.bfd", RecordFile(BeatSeconds(200, 1000)));
+  WriteFile(db / "Ivanova" / "exam1" / "ECG.bfd", RecordFile({0.0f, 0.002f, 0.004f}));
+  WriteFile(db / "Ivanova" / "exam1" / "Info.txt", "Type=1\r\n");
+  WriteFile(db / "Ivanova" / "exam2" / "RR.bfd", RecordFile(BeatSeconds(200, 800)));
+  WriteFile(db / "Ivanova" / "exam2" / "2_RR.bfd", RecordFile(BeatSeconds(200, 800)));
+  WriteFile(db / "Ivanova" / "exam2" / "2_badrr.dat", "5\r\n6\r\n");
+  WriteFile(db / "Petrov" / "exam1" / "RR.bfd", RecordFile(BeatSeconds(2, 900)));
+
+  const TRun run = RunTool(folder, {db.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 5u) << run.out;
+  ASSERT_GE(rows[0].size(), 3u);
+  EXPECT_EQ(rows[0].front(), "File");
+  EXPECT_EQ(rows[0][1], "N");
+  EXPECT_EQ(rows[0].back(), "Error");
+  EXPECT_EQ(rows[0].size(), HRVScalarKeys().size() + 2);
+  const std::vector<std::string> files = {(db / "Ivanova" / "exam1" / "RR.bfd").string(),
+                                          (db / "Ivanova" / "exam2" / "2_RR.bfd").string(),
+                                          (db / "Ivanova" / "exam2" / "RR.bfd").string(),
+                                          (db / "Petrov" / "exam1" / "RR.bfd").string()};
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r].size(), rows[0].size()) << r;
+    EXPECT_EQ(rows[r][0], files[r - 1]);
+  }
+  EXPECT_EQ(Cell(rows, 1, "N"), "200");
+  EXPECT_EQ(Cell(rows, 1, "Mean"), "1000.0");
+  EXPECT_EQ(Cell(rows, 1, "Error"), "");
+  EXPECT_NE(Cell(rows, 1, "LF/HF"), "");
+  EXPECT_EQ(Cell(rows, 2, "N"), "198");  // two intervals excluded by 2_badrr.dat
+  EXPECT_EQ(Cell(rows, 3, "N"), "200");
+  EXPECT_EQ(Cell(rows, 3, "Pulse"), "75.0");
+  EXPECT_EQ(Cell(rows, 4, "N"), "");
+  EXPECT_EQ(Cell(rows, 4, "Error"), "Маленькая выборка");
+}
+
+TEST(HRVTool, BadInputsFailTheRunButTheOthersAreStillAnalysed) {
+  TempFolder folder;
+  const fs::path good = folder.path() / "good.txt";
+  const fs::path bad = folder.path() / "bad.txt";
+  const fs::path empty_folder = folder.path() / "empty";
+  WriteFile(good, "800\n820\n790\n810\n");
+  WriteFile(bad, "800\n8oo\n");
+  fs::create_directories(empty_folder);
+
+  const TRun run = RunTool(folder, {good.string(), bad.string(),
+                                    (folder.path() / "none.bfd").string(), empty_folder.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(bad.string() + ":2:"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("none.bfd"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(empty_folder.string() + ": no RR.bfd"), std::string::npos) << run.err;
+  const auto rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 5u) << run.out;
+  EXPECT_EQ(Cell(rows, 1, "N"), "4");
+  EXPECT_EQ(Cell(rows, 1, "Error"), "");
+  for (std::size_t r = 2; r < rows.size(); ++r) {
+    EXPECT_EQ(Cell(rows, r, "N"), "");
+    EXPECT_NE(Cell(rows, r, "Error"), "");
+  }
+
+  // --csv turns a single input into a table too; an unknown option is refused.
+  const TRun one = RunTool(folder, {"--csv", good.string()});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(CsvRows(one.out).size(), 2u);
+  EXPECT_EQ(RunTool(folder, {"--tsv", good.string()}).status, 2);
+}
+
+}  // namespace
+}  // namespace velmora
