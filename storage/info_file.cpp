@@ -76,7 +76,9 @@ InfoFileContent ReadInfoFile(const QString& fileName) {
 
 bool WriteInfoFile(const QString& fileName, const QStringList& lines, InfoFileEncoding encoding) {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered: a short write (full disk) then shows in write()'s result, where the
+  // buffered path can lose it before commit.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     return false;
   }
   const QByteArray bytes = FormatInfoFile(lines, encoding);
