@@ -21,3 +21,7 @@ set_tests_properties(velmora_hrv_five_equal_intervals PROPERTIES
   PASS_REGULAR_EXPRESSION
     "^N=5\nMean=800\\.0\nStdDev=0\\.000\nPulse=75\\.0\nRMax=800\\.0\nRMin=800\\.0\nX=1\\.000\n.*\nIN=60606\\.1\n.*\nVLF=0\\.000\nTP=0\\.000\n$"
   FAIL_REGULAR_EXPRESSION "%HF|IC=")
+
+velmora_fuzzer(fuzz_analysis_hrv
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/hrv_fuzz.cpp
+  LIBS velmora_hrv_input velmora::analysis)
