@@ -1,0 +1,59 @@
+#include "platform/richtext/document_printer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <memory>
+
+namespace velmora::richtext {
+
+int PrintDocument(const QTextDocument& document, QPrinter* printer, const QString& jobTitle) {
+  if (printer == nullptr || document.isEmpty())
+    return 0;
+  printer->setDocName(jobTitle);
+  printer->setFullPage(false);
+  printer->setPageMargins(QMarginsF(kPrintMarginMillimetres, kPrintMarginMillimetres,
+                                    kPrintMarginMillimetres, kPrintMarginMillimetres),
+                          QPageLayout::Millimeter);
+  // A copy is laid out for the printer so that the shown document keeps its own layout.
+  std::unique_ptr<QTextDocument> copy(document.clone());
+  copy->documentLayout()->setPaintDevice(printer);
+  const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+  copy->setPageSize(page.size());
+  QTextFrameFormat root = copy->rootFrame()->frameFormat();
+  root.setMargin(0);
+  root.setPadding(0);
+  copy->rootFrame()->setFrameFormat(root);
+  const int pages = copy->pageCount();
+  if (pages < 1)
+    return 0;
+  QPainter painter;
+  if (!painter.begin(printer))
+    return 0;
+  for (int p = 0; p < pages; ++p) {
+    if (p > 0 && !printer->newPage())
+      break;
+    painter.save();
+    const QRectF clip(0, p * page.height(), page.width(), page.height());
+    painter.translate(0, -clip.top());
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    copy->documentLayout()->draw(&painter, context);
+    painter.restore();
+  }
+  painter.end();
+  return pages;
+}
+
+int ExportPdf(const QTextDocument& document, const QString& path, const QString& jobTitle) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  return PrintDocument(document, &printer, jobTitle);
+}
+
+}  // namespace velmora::richtext
