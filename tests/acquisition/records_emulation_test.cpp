@@ -1,0 +1,208 @@
+#include "acquisition/emulation.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+#include <vector>
+
+#include "acquisition/record_file.h"
+
+namespace velmora {
+namespace {
+
+class FakeClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 5'000'000;  // anywhere: pacing counts from the opening
+};
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes) {
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Frames (k, 100 + k) for k = 1 .. count.
+QByteArray EcgFrames(int count) {
+  QByteArray bytes;
+  for (int k = 1; k <= count; ++k) {
+    const float values[2] = {static_cast<float>(k), static_cast<float>(100 + k)};
+    bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+  }
+  return bytes;
+}
+
+std::vector<float> Drain(TEmuPlayback& playback) {
+  std::vector<float> taken;
+  float ecg = 0;
+  float temperature = 0;
+  while (playback.Next(ecg, temperature)) {
+    EXPECT_EQ(temperature, ecg + 100);
+    taken.push_back(ecg);
+  }
+  return taken;
+}
+
+TEST(EmulationPacing, DueRecordsRoundHalfToEven) {
+  struct Case {
+    qint64 elapsed;
+    qint64 due;
+  } cases[] = {{-5, 0},
+               {0, 0},
+               {1, 0},
+               {2, 1},
+               {3, 2},
+               {5, 2},
+               {7, 4},
+               {999, 500},
+               {1000, 500},
+               {1001, 500},
+               {3'600'000, 1'800'000}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DueEcgRecords(c.elapsed), c.due) << c.elapsed;
+  }
+}
+
+TEST(EcgEmulation, PlaybackKeepsStepWithTheClockAndLoops) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("device.emu");
+  WriteBytes(name, EcgFrames(3));
+  FakeClock clock;
+  TEmuPlayback playback(clock);
+  ASSERT_TRUE(playback.Open(name));
+
+  struct Step {
+    qint64 at;
+    std::vector<float> frames;
+  } steps[] = {
+      {0, {}},     {1, {}},  // 0.5 record rounds to 0
+      {3, {1, 2}},           // 1.5 rounds to 2
+      {5, {}},               // 2.5 rounds to 2
+      {7, {3, 1}},           // 3.5 rounds to 4: the file starts again
+      {10, {2}},
+  };
+  const qint64 start = clock.Now;
+  for (const auto& step : steps) {
+    clock.Now = start + step.at;
+    EXPECT_EQ(Drain(playback), step.frames) << "at " << step.at;
+  }
+  clock.Now = start + 1000;
+  EXPECT_EQ(Drain(playback).size(), 495u);
+  EXPECT_EQ(playback.Taken(), 500);
+
+  // Opening again starts the pacing and the file afresh.
+  ASSERT_TRUE(playback.Open(name));
+  clock.Now += 2;
+  EXPECT_EQ(Drain(playback), std::vector<float>({1}));
+}
+
+TEST(EcgEmulation, MissingEmptyOrCutFiles) {
+  QTemporaryDir dir;
+  FakeClock clock;
+  TEmuPlayback playback(clock);
+  const qint64 start = clock.Now;
+  EXPECT_FALSE(playback.Open(dir.filePath("device.emu")));
+  clock.Now = start + 1000;
+  EXPECT_TRUE(Drain(playback).empty());
+
+  WriteBytes(dir.filePath("empty.emu"), QByteArray());
+  EXPECT_TRUE(playback.Open(dir.filePath("empty.emu")));
+  clock.Now += 1000;
+  EXPECT_TRUE(Drain(playback).empty());
+  EXPECT_EQ(playback.Taken(), 0);
+
+  // A cut last record is never delivered: the playback starts again before it.
+  WriteBytes(dir.filePath("cut.emu"), EcgFrames(2) + QByteArray(5, '\x01'));
+  EXPECT_TRUE(playback.Open(dir.filePath("cut.emu")));
+  clock.Now += 10;
+  EXPECT_EQ(Drain(playback), std::vector<float>({1, 2, 1, 2, 1}));
+}
+
+TEST(EcgEmulation, CaptureReplacesTheFileAndReplaysAsCaptured) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("device.emu");
+  WriteBytes(name, QByteArray(100, 'x'));
+  TEmuCapture capture;
+  EXPECT_FALSE(capture.Append(1, 2));  // not open yet
+  ASSERT_TRUE(capture.Open(name));
+  EXPECT_EQ(MapRecordFile(name), nullptr);  // held exclusively while capturing
+  TEmuCapture second;
+  EXPECT_FALSE(second.Open(name));
+  EXPECT_TRUE(capture.Append(1, 101));
+  EXPECT_TRUE(capture.Append(2, 102));
+  capture.Close();
+  EXPECT_FALSE(capture.Append(3, 103));
+
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), EcgFrames(2));
+
+  FakeClock clock;
+  TEmuPlayback playback(clock);
+  ASSERT_TRUE(playback.Open(name));
+  clock.Now += 6;
+  EXPECT_EQ(Drain(playback), std::vector<float>({1, 2, 1}));
+}
+
+struct MiniStep {
+  qint64 at;
+  std::optional<int> value;
+};
+
+void RunMini(const QByteArray& contents, const std::vector<MiniStep>& steps) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("device_mini.emu");
+  WriteBytes(name, contents);
+  FakeClock clock;
+  TEmuMiniPlayback playback(clock);
+  playback.Open(name);
+  const qint64 start = clock.Now;
+  for (const MiniStep& step : steps) {
+    clock.Now = start + step.at;
+    EXPECT_EQ(playback.Next(), step.value) << contents.toStdString() << " at " << step.at;
+  }
+}
+
+TEST(MiniEmulation, EachIntervalIsDueOnceTheSumBeforeItHasPassed) {
+  RunMini("800\r\n1000\r\n", {{0, std::nullopt},
+                              {1, 800},
+                              {1, std::nullopt},
+                              {800, std::nullopt},
+                              {801, 1000},
+                              {1800, std::nullopt},
+                              {1801, 800},
+                              {2600, std::nullopt},
+                              {2601, 1000}});
+  // "0" is taken (the next line is due at once) and delivered as 0.
+  RunMini("0\n500", {{1, 0}, {1, 500}, {1, std::nullopt}, {501, 0}, {501, 500}});
+}
+
+TEST(MiniEmulation, LinesThatAreNotNumbersGiveNothingAndAddNothing) {
+  RunMini("abc\n700\n\n12.5\n", {{1, std::nullopt},  // "abc"
+                                 {1, 700},
+                                 {701, std::nullopt},  // empty line
+                                 {701, std::nullopt},  // "12.5"
+                                 {701, std::nullopt},  // "abc" again
+                                 {701, 700},
+                                 {1401, std::nullopt}});
+  RunMini("", {{1, std::nullopt}, {100000, std::nullopt}});
+  RunMini(
+      "\xEF\xBB\xBF"
+      "900\n",
+      {{1, 900}, {901, 900}});
+}
+
+TEST(MiniEmulation, MissingFileGivesNothing) {
+  QTemporaryDir dir;
+  FakeClock clock;
+  TEmuMiniPlayback playback(clock);
+  playback.Open(dir.filePath("device_mini.emu"));
+  EXPECT_TRUE(playback.Lines().isEmpty());
+  clock.Now += 100000;
+  EXPECT_EQ(playback.Next(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace velmora
