@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,27 +54,28 @@ void BM_CalcHRVIndices(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcHRVIndices)->Arg(300)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_CalcSpectrum(benchmark::State& state) {
+// One spectrum of a centred series; the copy per run is negligible beside the transform.
+template <int (*Spectrum)(std::span<float>, std::span<float>)>
+void BM_Spectrum(benchmark::State& state) {
   const std::vector<float> series = CentredSeries(static_cast<int>(state.range(0)));
   std::vector<float> x;
   std::vector<float> p(series.size() / 2);
   for (auto _ : state) {
     x = series;
-    benchmark::DoNotOptimize(velmora::CalcSpectrum(x, p));
+    benchmark::DoNotOptimize(Spectrum(x, p));
   }
 }
-BENCHMARK(BM_CalcSpectrum)->Arg(300)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_DirectSpectrum32(benchmark::State& state) {
-  const std::vector<float> series = CentredSeries(static_cast<int>(state.range(0)));
-  std::vector<float> x;
-  std::vector<float> p(series.size() / 2);
-  for (auto _ : state) {
-    x = series;
-    benchmark::DoNotOptimize(velmora::testing::DirectSpectrum32(x, p));
-  }
-}
-BENCHMARK(BM_DirectSpectrum32)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spectrum<velmora::CalcSpectrum>)
+    ->Name("BM_CalcSpectrum")
+    ->Arg(300)
+    ->Arg(5000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spectrum<velmora::testing::DirectSpectrum32>)
+    ->Name("BM_DirectSpectrum32")
+    ->Arg(300)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
