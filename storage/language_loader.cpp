@@ -105,7 +105,8 @@ TLanguageLoad LoadLanguageFrom(const QString& programFolder) {
   // Directory order differs between file systems; name order makes the first-wins rule
   // for duplicate identifiers the same everywhere.
   const QFileInfoList workbooks =
-      QDir(load.Folder).entryInfoList({QStringLiteral("*.xls")}, QDir::Files, QDir::Name);
+      QDir(load.Folder)
+          .entryInfoList({QStringLiteral("*.xls")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   QString errors;
   for (const QFileInfo& workbook : workbooks) {
     if (workbook.fileName().startsWith(u'.')) {

@@ -1,0 +1,60 @@
+#include "app/main_actions.h"
+
+#include <QAction>
+
+#include "app/localize.h"
+#include "app/toolbar_icons.h"
+
+namespace velmora {
+namespace {
+
+struct TActionDesign {
+  QAction* TMainActions::*field;
+  const char* objectName;
+  const char16_t* id;
+  const char16_t* caption;  // design text, the fallback of the translation
+  TToolbarIcon icon;
+};
+
+// The table keeps captions, identifiers and images of a command in one row.
+const TActionDesign kDesign[] = {
+    {&TMainActions::AddPatient, "acAddPatient", u"mf.mm1.1", u"Добавить нового участника",
+     TToolbarIcon::AddPatient},
+    {&TMainActions::DeletePatient, "acDeletePatient", u"mf.mm1.2", u"Удалить участника",
+     TToolbarIcon::DeletePatient},
+    {&TMainActions::PatientInfo, "acPatientInfo", u"mf.mm1.3", u"Информация об участнике",
+     TToolbarIcon::PatientInfo},
+    {&TMainActions::FindPatient, "acFindPatient", u"mf.mm1.4", u"Найти участника",
+     TToolbarIcon::FindPatient},
+    {&TMainActions::AddSeance, "acAddSeance", u"mf.mm2.1", u"Новое обследование",
+     TToolbarIcon::AddSeance},
+    {&TMainActions::DeleteSeance, "acDeleteSeance", u"mf.mm2.2", u"Удалить обследование",
+     TToolbarIcon::DeleteSeance},
+    {&TMainActions::Help, "acHelp", u"mf.mm4.1", u"Справка", TToolbarIcon::Help},
+};
+
+constexpr char16_t kEmulationId[] = u"mf.mm3.2";
+
+}  // namespace
+
+TMainActions CreateMainActions(QObject* owner) {
+  TMainActions actions;
+  for (const TActionDesign& d : kDesign) {
+    auto* action = new QAction(MakeToolbarIcon(d.icon), QString::fromUtf16(d.caption), owner);
+    action->setObjectName(QLatin1StringView(d.objectName));
+    actions.*d.field = action;
+  }
+  actions.Emulation = new QAction(QStringLiteral("Эмуляция устройства"), owner);
+  actions.Emulation->setObjectName(QStringLiteral("miEmulation"));
+  actions.Emulation->setCheckable(true);
+  return actions;
+}
+
+void LocalizeMainActions(const TMainActions& actions) {
+  for (const TActionDesign& d : kDesign) {
+    LocalizeAction(actions.*d.field, d.id);
+  }
+  LocalizeAction(actions.Emulation, kEmulationId);
+}
+
+}  // namespace velmora

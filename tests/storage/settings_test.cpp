@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "storage/program_paths.h"
+#include "storage/settings.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace velmora {
+namespace {
+
+TEST(ProgramPaths, FixedPathsLieUnderTheExecutablesFolder) {
+  const TProgramPaths p = MakeProgramPaths(QStringLiteral("/opt/velmora//Velmora"));
+  EXPECT_EQ(p.ProgramFolder, "/opt/velmora/");
+  EXPECT_EQ(p.DBRoot, "/opt/velmora/DB/");
+  EXPECT_EQ(p.OptionsFile, "/opt/velmora/options.ini");
+  EXPECT_EQ(p.SoundsFolder, "/opt/velmora/Sounds/");
+  EXPECT_EQ(p.SkinsFolder, "/opt/velmora/Skins");
+  EXPECT_EQ(p.ResFolder, "/opt/velmora/res/");
+  EXPECT_EQ(p.PasswordFile, "/opt/velmora/Options.dat");
+  EXPECT_EQ(p.HelpFile, "/opt/velmora/Velmora.chm");
+  EXPECT_EQ(MakeProgramPaths(QStringLiteral("/velmora.bin")).HelpFile, "/velmora.chm");
+
+  EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), "/a/b/");
+  EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b//")), "/a/b/");
+  EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/")), "/");
+}
+
+// One "options.ini" (or none) and the settings it must give.
+struct SettingsCase {
+  const char* name;
+  std::optional<QByteArray> file;  // nullopt: no options.ini at all
+  QString beepSound;               // relative to Sounds/; "-" for no sound set
+  bool emulation;
+  bool capture;
+  TDeviceModel device;
+  QString defSesTime;
+};
+
+constexpr auto Ecg = TDeviceModel::EcgRecorder;
+constexpr auto Mini = TDeviceModel::PulseSensor;
+
+const SettingsCase kCases[] = {
+    // No file: initial states, which are not the defaults (no sound, pulse sensor).
+    {"no file", std::nullopt, "-", false, false, Mini, ""},
+    {"empty file", QByteArray(""), "beep004.wav", false, false, Ecg, ""},
+    {"shipped", QByteArray("EmulationDevice=1\r\nDeviceType=ecg\r\nBeepSound=beep004.wav\r\n"),
+     "beep004.wav", true, false, Ecg, ""},
+    {"all keys",
+     QByteArray("BeepSound=ding.wav\r\nEmulationDevice=1\r\nDeviceWriteEmuData=1\r\n"
+                "DeviceType=mini\r\nDefSesTime=05:30\r\n"),
+     "ding.wav", true, true, Mini, "05:30"},
+    {"mini in capitals", QByteArray("DeviceType=MINI"), "beep004.wav", false, false, Mini, ""},
+    {"empty device type", QByteArray("DeviceType=\r\n"), "beep004.wav", false, false, Ecg, ""},
+    {"mini with a blank", QByteArray("DeviceType=mini \r\n"), "beep004.wav", false, false, Ecg, ""},
+    {"emulation true", QByteArray("EmulationDevice=true"), "beep004.wav", false, false, Ecg, ""},
+    {"emulation 01", QByteArray("EmulationDevice=01"), "beep004.wav", false, false, Ecg, ""},
+    {"emulation 1 blank", QByteArray("EmulationDevice=1 \r\nDeviceWriteEmuData= 1"), "beep004.wav",
+     false, false, Ecg, ""},
+    {"names ignore case", QByteArray("emulationDEVICE=1\r\ndevicetype=Mini\r\nBEEPSOUND=a.wav"),
+     "a.wav", true, false, Mini, ""},
+    {"names are not trimmed", QByteArray(" EmulationDevice=1\r\nDeviceType =mini"), "beep004.wav",
+     false, false, Ecg, ""},
+    {"first occurrence wins",
+     QByteArray("EmulationDevice=0\r\nEmulationDevice=1\r\n"
+                "DefSesTime=01:00\r\nDefSesTime=02:00"),
+     "beep004.wav", false, false, Ecg, "01:00"},
+    {"line without = is ignored", QByteArray("EmulationDevice\r\nEmulationDevice=1"), "beep004.wav",
+     true, false, Ecg, ""},
+    {"beep sound trimmed", QByteArray("BeepSound=  \tding 2.wav  "), "ding 2.wav", false, false,
+     Ecg, ""},
+    {"beep sound blank", QByteArray("BeepSound=   "), "beep004.wav", false, false, Ecg, ""},
+    {"other values untrimmed", QByteArray("DefSesTime= 05:00=x "), "beep004.wav", false, false, Ecg,
+     " 05:00=x "},
+    {"unknown keys", QByteArray("Foo=1\r\n[Section]\r\nDeviceType=ecg"), "beep004.wav", false,
+     false, Ecg, ""},
+    {"LF and CR line ends", QByteArray("EmulationDevice=1\nDeviceType=mini\rDefSesTime=10:00"),
+     "beep004.wav", true, false, Mini, "10:00"},
+    {"Windows-1251", QByteArray("BeepSound=\xE7\xE2\xF3\xEA.wav"), "звук.wav", false, false, Ecg,
+     ""},
+    {"UTF-8 mark",
+     QByteArray("\xEF\xBB\xBF"
+                "BeepSound=звук.wav\r\nEmulationDevice=1"),
+     "звук.wav", true, false, Ecg, ""},
+    {"UTF-16 mark",
+     QByteArray("\xFF\xFE"
+                "E\0m\0u\0l\0a\0t\0i\0o\0n\0D\0e\0v\0i\0c\0e\0=\0"
+                "1\0",
+                2 + 34),
+     "beep004.wav", true, false, Ecg, ""},
+};
+
+class SettingsFileTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsFileTest, GivesTheSettingsOfItsLines) {
+  const SettingsCase& c = GetParam();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("options.ini"));
+  if (c.file) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(*c.file);
+  }
+  const QString sounds = dir.path() + QStringLiteral("/Sounds/");
+  const TSettings s = ReadSettingsFile(path, sounds).Values;
+  EXPECT_EQ(s.BeepSound, c.beepSound == u"-" ? QString() : sounds + c.beepSound);
+  EXPECT_EQ(s.EmulationDevice, c.emulation);
+  EXPECT_EQ(s.DeviceWriteEmuData, c.capture);
+  EXPECT_EQ(s.DeviceType, c.device);
+  EXPECT_EQ(s.DefSesTime, c.defSesTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SettingsFileTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                               ch = '_';
+                             }
+                           }
+                           return name;
+                         });
+
+TEST(SettingsFile, KeepsItsLinesAsRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("options.ini"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("DeviceType=mini\r\n\r\n; note\r\nX= y \r\n");
+  f.close();
+  const TSettingsFile read = ReadSettingsFile(path, QString());
+  EXPECT_EQ(read.CfgFile, QStringList({"DeviceType=mini", "", "; note", "X= y "}));
+}
+
+TEST(SettingsFile, UnreadableFileKeepsTheInitialStates) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("options.ini"));
+  ASSERT_TRUE(QDir().mkpath(path));  // a folder where the file should be
+  const TSettingsFile read = ReadSettingsFile(path, dir.path() + u'/');
+  EXPECT_TRUE(read.CfgFile.isEmpty());
+  EXPECT_EQ(read.Values.DeviceType, TDeviceModel::PulseSensor);
+  EXPECT_TRUE(read.Values.BeepSound.isEmpty());
+}
+
+TEST(SettingsFile, OnlyTheEmulationSwitchChangesLater) {
+  TSettings s;
+  s.DeviceType = TDeviceModel::EcgRecorder;
+  s.DefSesTime = QStringLiteral("03:00");
+  SetSettings(s);
+  SetEmulationDevice(true);
+  EXPECT_TRUE(Settings().EmulationDevice);
+  EXPECT_EQ(Settings().DeviceType, TDeviceModel::EcgRecorder);
+  EXPECT_EQ(Settings().DefSesTime, "03:00");
+  SetSettings(TSettings());
+}
+
+}  // namespace
+}  // namespace velmora
