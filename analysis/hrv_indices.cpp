@@ -115,8 +115,7 @@ float Store(double value) {
   return static_cast<float>(value);
 }
 
-void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out,
-                    std::string& result) {
+void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out) {
   const std::size_t n = rr.size();
   std::vector<float> x(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -129,7 +128,6 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
   float hf = 0.0f;
   float lf = 0.0f;
   float vlf = 0.0f;
-  result.reserve(result.size() + static_cast<std::size_t>(lines) * 32 + 256);
   for (int k = 0; k < lines; ++k) {
     // The line frequency as a float, compared with the band limits taken exactly.
     const float f = static_cast<float>(k) * fourier_step;
@@ -179,6 +177,8 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
     Result = kHRVSmallSampleError;
     return;
   }
+  // About 40 characters a line: the fixed indices plus two lines per spectral line.
+  Result.reserve(64 * 40 + n * 40);
   TResultWriter out(Result);
   const float count = static_cast<float>(n);
 
@@ -249,7 +249,7 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
   out.Add("IVR", Store(static_cast<double>(a_moda) * 1000.0 / range));
   out.Add("VPR", Store(1000000.0 / (static_cast<double>(moda) * range)));
 
-  AppendSpectrum(rr, mean, out, Result);
+  AppendSpectrum(rr, mean, out);
 }
 
 }  // namespace velmora
