@@ -2,3 +2,10 @@
 velmora_gtest(test_acquisition_dsp
   SOURCES iir_filter_test.cpp pulse_finder_test.cpp pulse_finder2_test.cpp ecg_chain_test.cpp
   LIBS velmora::acquisition)
+
+# Record 100 of the MIT-BIH Arrhythmia Database (read from the shared data folder)
+# through the chain and through velmora-ecg.
+velmora_gtest(test_acquisition_mitdb
+  SOURCES mitdb_test.cpp wfdb_record.cpp
+  LIBS velmora::acquisition Qt6::Core
+  DEPENDS velmora-ecg)
