@@ -9,3 +9,9 @@ velmora_gtest(test_acquisition_mitdb
   SOURCES mitdb_test.cpp wfdb_record.cpp
   LIBS velmora::acquisition Qt6::Core
   DEPENDS velmora-ecg)
+
+# The velmora-ecg command on files in temporary folders.
+velmora_gtest(test_velmora_ecg
+  SOURCES ecg_tool_test.cpp
+  LIBS velmora::acquisition Qt6::Core
+  DEPENDS velmora-ecg)
