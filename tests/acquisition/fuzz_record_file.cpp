@@ -1,8 +1,8 @@
 // Record-file mapping on arbitrary file contents: never crashes, finds the records
 // right after the first NUL byte, and every record it reports lies inside the file.
+#include <sys/mman.h>
 #include <unistd.h>
-#include <QDir>
-#include <QFile>
+#include <QString>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,15 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;
-  static const QString name =
-      QDir::tempPath() + QStringLiteral("/velmora_fuzz_record_%1.bfd").arg(::getpid());
-  {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-            static_cast<qint64>(size)) {
-      return 0;
-    }
+  // An in-memory file, reached by name through /proc like any other file.
+  static const int fd = ::memfd_create("velmora_fuzz_record", MFD_CLOEXEC);
+  static const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+  if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+      ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
+    return 0;
   }
   RecordViewPtr view(MapRecordFile(name));
   if (size == 0) {

@@ -1,5 +1,6 @@
 // "Info.txt" parsing on arbitrary bytes: never crashes, never yields a line holding a
-// line break or a NUL, and the value codec keeps plain text unchanged.
+// line break or a NUL, the value codec keeps plain text unchanged, and what is written
+// back parses into as many lines.
 #include <cstdint>
 #include <cstdlib>
 
@@ -25,8 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char16_t* name : {u"Name", u"Date", u""}) {
     UnescapeInfoValue(ValueOfName(content.Lines, name));
   }
+  // Written back, the lines read the same way again; only single-byte text that
+  // happens to start like a byte-order mark ("яю", "п»ї") cannot.
   const QByteArray written = FormatInfoFile(content.Lines, content.Encoding);
-  if (content.Lines.isEmpty() != written.isEmpty()) {
+  const bool looksMarked = written.startsWith("\xFF\xFE") || written.startsWith("\xFE\xFF") ||
+                           written.startsWith("\xEF\xBB\xBF");
+  if ((content.Encoding == InfoFileEncoding::Utf8Bom || !looksMarked) &&
+      ParseInfoFile(written).Lines.size() != content.Lines.size()) {
     std::abort();
   }
   return 0;
