@@ -186,9 +186,10 @@ void RtfDocumentBuilder::ApplyRow(const RtfRowDef& row) {
   if (!widthsSet_ && defined > 0) {
     QTextTableFormat format = table_->format();
     QList<QTextLength> widths;
-    int left = std::clamp(row.leftTwips, 0, kMaxTableTwips);
+    int left = std::clamp(row.leftTwips, -kMaxTableTwips, kMaxTableTwips);
     for (int c = 0; c < defined; ++c) {
-      const int right = std::clamp(row.cells[static_cast<size_t>(c)].rightTwips, 0, kMaxTableTwips);
+      const int right =
+          std::clamp(row.cells[static_cast<size_t>(c)].rightTwips, -kMaxTableTwips, kMaxTableTwips);
       if (right > left) {
         widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(right - left)));
         left = right;

@@ -231,6 +231,8 @@ RtfKeywordClass ClassOfRtfKeyword(RtfKeyword keyword) {
     case K::skippedDestination:
       return RtfKeywordClass::SkippedDestination;
     case K::readDestination:
+    case K::shpinst:
+    case K::shprslt:
     case K::fonttbl:
     case K::colortbl:
     case K::pict:

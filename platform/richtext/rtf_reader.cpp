@@ -21,7 +21,9 @@ namespace {
 constexpr int kMaxDepth = 200;
 constexpr int kDefaultHalfPoints = 24;
 
-enum class Destination { Text, FontTable, ColorTable, Picture };
+// Shape: a shape's instructions, of which only the picture property counts; ShapeName: the
+// name of one property.
+enum class Destination { Text, FontTable, ColorTable, Picture, Shape, ShapeName };
 
 struct CharProps {
   int font = -1;
@@ -139,6 +141,8 @@ class RtfReader {
   RtfCellDef cell_;
   RtfBorder rowBorders_[6];  // top, left, bottom, right, inner horizontal, inner vertical
   RtfBorder* border_ = nullptr;
+  QByteArray shapeProperty_;
+  bool shapeHasPicture_ = false;  // the current shape showed its picture; skip its fallback
 };
 
 void RtfReader::Run() {
@@ -158,6 +162,11 @@ void RtfReader::Run() {
       case RtfTokenKind::GroupEnd:
         skipChars_ = 0;
         GroupEnd();
+        if (states_.size() == 1 && overflowDepth_ == 0) {
+          // The document's own group has closed; what follows is not part of it.
+          builder_.Finish(Paragraph(), CharFormat());
+          return;
+        }
         break;
       case RtfTokenKind::Word:
         if (skipChars_ > 0) {
@@ -270,6 +279,12 @@ void RtfReader::TextBytes(QByteArrayView bytes) {
       return;
     case Destination::Picture:
       PictureText(bytes);
+      return;
+    case Destination::ShapeName:
+      if (shapeProperty_.size() < 64)
+        shapeProperty_.append(bytes);
+      return;
+    case Destination::Shape:
       return;
     case Destination::Text:
       break;
@@ -431,6 +446,8 @@ void RtfReader::EmitPicture() {
       QStringLiteral("rtf-image-") +
       QString::fromLatin1(
           QCryptographicHash::hash(picture.data, QCryptographicHash::Sha1).toHex().left(16));
+  if (Top().destination == Destination::Shape)
+    shapeHasPicture_ = true;
   builder_.AddImage(image, name, size, CharFormat(), Paragraph());
 }
 
@@ -507,12 +524,24 @@ void RtfReader::Word(const RtfToken& token) {
     case RtfKeyword::uc:
       state.unicodeSkip = std::clamp(param, 0, 16);
       return;
-    case RtfKeyword::u: {
-      const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
-      AddChars(QString(QChar(unit)));
+    case RtfKeyword::shp:
+      shapeHasPicture_ = false;
+      return;
+    case RtfKeyword::shpinst:
+      state.destination = Destination::Shape;
+      shapeProperty_.clear();
+      return;
+    case RtfKeyword::shprslt:
+      if (shapeHasPicture_)
+        SkipGroup();
+      return;
+    case RtfKeyword::u:
+      // Values outside 16 bits are junk; their fallback characters are skipped all the same.
+      if (param >= -32768 && param <= 65535) {
+        AddChars(QString(QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param))));
+      }
       skipChars_ = state.unicodeSkip;
       return;
-    }
     default:
       break;
   }
@@ -533,6 +562,15 @@ void RtfReader::Word(const RtfToken& token) {
         green_ = param;
       if (keyword == RtfKeyword::blue)
         blue_ = param;
+      return;
+    case Destination::Shape:
+    case Destination::ShapeName:
+      if (keyword == RtfKeyword::sn) {
+        state.destination = Destination::ShapeName;
+        shapeProperty_.clear();
+      } else if (keyword == RtfKeyword::sv && shapeProperty_.trimmed() != "pib") {
+        SkipGroup();
+      }
       return;
     case Destination::Picture:
       switch (keyword) {

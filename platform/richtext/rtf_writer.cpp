@@ -308,7 +308,7 @@ void RtfWriter::WriteBlock(const QTextBlock& block, bool inTable, const char* en
       }
       continue;
     }
-    out_ += "{";
+    out_ += "{\\plain";
     WriteCharProps(format);
     WriteText(fragment.text());
     out_ += "}";

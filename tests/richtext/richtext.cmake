@@ -1,0 +1,7 @@
+# Rich text: the library tests run in every build, the sanitizer build included; the
+# editor widget's test needs the GUI build.
+velmora_gtest(test_richtext
+  SOURCES
+    richtext_test_main.cpp richtext_test_support.cpp rtf_reader_test.cpp
+    rtf_round_trip_test.cpp
+  LIBS velmora::richtext)
