@@ -73,9 +73,10 @@ void BM_FiltersOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FiltersOnly);
 
-void BM_AutomaticDetectorOnly(benchmark::State& state) {
+// One detector alone on the minute of ECG, times in ms.
+template <typename Finder>
+void RunDetector(benchmark::State& state, Finder& finder) {
   const std::vector<float>& ecg = Minute();
-  velmora::TPulseFinder2 finder(500);
   int beats = 0;
   for (auto _ : state) {
     finder.Reset();
@@ -86,21 +87,17 @@ void BM_AutomaticDetectorOnly(benchmark::State& state) {
   benchmark::DoNotOptimize(beats);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ecg.size()));
 }
+
+void BM_AutomaticDetectorOnly(benchmark::State& state) {
+  velmora::TPulseFinder2 finder(500);
+  RunDetector(state, finder);
+}
 BENCHMARK(BM_AutomaticDetectorOnly);
 
 void BM_ThresholdDetectorOnly(benchmark::State& state) {
-  const std::vector<float>& ecg = Minute();
   velmora::TPulseFinder finder(500, 0.08f);
   finder.ECGThreshold = 100;
-  int beats = 0;
-  for (auto _ : state) {
-    finder.Reset();
-    for (size_t i = 0; i < ecg.size(); ++i) {
-      beats += finder.Put(ecg[i], static_cast<float>(i * 2));
-    }
-  }
-  benchmark::DoNotOptimize(beats);
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ecg.size()));
+  RunDetector(state, finder);
 }
 BENCHMARK(BM_ThresholdDetectorOnly);
 

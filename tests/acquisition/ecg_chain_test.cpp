@@ -130,6 +130,17 @@ TEST(EcgChain, TimeComesFromTheSampleCount) {
   EXPECT_EQ(chain.Put(0).time, 0);
 }
 
+TEST(EcgChain, WithoutFilteringTheSampleIsTheRawValue) {
+  EcgChain chain;
+  EXPECT_TRUE(chain.IsFiltered());
+  chain.SetFiltered(false);
+  EXPECT_EQ(chain.Put(123.25f).ecg, 123.25f);
+  chain.SetECGInvert(true);
+  EXPECT_EQ(chain.Put(123.25f).ecg, -123.25f);
+  chain.SetFiltered(true);
+  EXPECT_NE(chain.Put(123.25f).ecg, -123.25f);
+}
+
 TEST(EcgChain, ResetStartsAfresh) {
   const auto ecg = SyntheticEcg(8, 800);
   EcgChain fresh;
