@@ -265,10 +265,13 @@ void SimRecorder::BeginStream() {
   file_bytes_.clear();
   file_sent_ = 0;
   if (!settings().stream_file.empty()) {
-    std::ifstream file(settings().stream_file, std::ios::binary);
-    std::vector<char> bytes(static_cast<size_t>(kStreamFileLimit));
-    file.read(bytes.data(), kStreamFileLimit);
-    file_bytes_.assign(bytes.begin(), bytes.begin() + std::max<std::streamsize>(0, file.gcount()));
+    std::ifstream file(settings().stream_file, std::ios::binary | std::ios::ate);
+    const std::streamsize end = file ? static_cast<std::streamsize>(file.tellg()) : 0;
+    const std::streamsize size = std::clamp<std::streamsize>(end, 0, kStreamFileLimit);
+    file_bytes_.resize(static_cast<size_t>(std::max<std::streamsize>(size, 0)));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(file_bytes_.data()), size);
+    file_bytes_.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
   }
 }
 

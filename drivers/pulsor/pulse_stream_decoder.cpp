@@ -27,6 +27,8 @@ void PulseStreamDecoder::Feed(const uint8_t* bytes, size_t count) {
     return;  // nothing enabled, nothing to decode
   }
   const int last = static_cast<int>(channels_.size()) - 1;
+  // Values come in the order of the channels after the first, then the first.
+  const auto channel = [&] { return slot_ == last ? channels_[0] : channels_[slot_ + 1]; };
   for (size_t i = 0; i < count; ++i) {
     const uint8_t tag = bytes[i] & 0xC0;
     const auto payload = static_cast<uint16_t>(bytes[i] & 0x3F);
@@ -34,7 +36,7 @@ void PulseStreamDecoder::Feed(const uint8_t* bytes, size_t count) {
       case 0x00:
       case 0x80:
         if (in_sync_) {
-          Set(channels_[slot_], payload);
+          Set(channel(), payload);
         }
         if ((tag == 0x00 && slot_ == last) || (tag == 0x80 && slot_ != last) || half_) {
           in_sync_ = false;
@@ -43,7 +45,7 @@ void PulseStreamDecoder::Feed(const uint8_t* bytes, size_t count) {
         break;
       case 0x40:
         if (in_sync_) {
-          Add(channels_[slot_], static_cast<uint16_t>(payload * 64));
+          Add(channel(), static_cast<uint16_t>(payload * 64));
         }
         if (slot_ == last || !half_) {
           in_sync_ = false;
@@ -54,7 +56,7 @@ void PulseStreamDecoder::Feed(const uint8_t* bytes, size_t count) {
         break;
       default:  // 0xC0
         if (in_sync_) {
-          Add(channels_[slot_], static_cast<uint16_t>(payload * 64));
+          Add(channel(), static_cast<uint16_t>(payload * 64));
         }
         if (slot_ != last || !half_) {
           in_sync_ = false;
