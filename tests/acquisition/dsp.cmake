@@ -15,3 +15,7 @@ velmora_gtest(test_velmora_ecg
   SOURCES ecg_tool_test.cpp
   LIBS velmora::acquisition Qt6::Core
   DEPENDS velmora-ecg)
+
+velmora_fuzzer(fuzz_ecg_chain
+  SOURCES ecg_chain_fuzzer.cpp
+  LIBS velmora::acquisition)
