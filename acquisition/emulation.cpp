@@ -1,9 +1,6 @@
 #include "acquisition/emulation.h"
 
-#include <QtEndian>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 
 #include "acquisition/record_file.h"
 #include "platform/text_codec.h"
@@ -18,13 +15,6 @@ class TSteadyClock final : public TMonotonicClock {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   }
 };
-
-float FloatFromLittleEndian(const char* bytes) {
-  const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(bytes);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 // CR LF, CR and LF end lines; a final line break starts no further line.
 QStringList SplitLines(const QString& text) {
@@ -100,15 +90,17 @@ bool TEmuPlayback::ReadRecord(float& channel0, float& channel1) {
   if (!File.isOpen()) {
     return false;
   }
-  char record[kRecordSize];
-  if (File.read(record, sizeof record) != static_cast<qint64>(sizeof record)) {
+  unsigned char record[kRecordSize];
+  char* bytes = reinterpret_cast<char*>(record);
+  if (File.read(bytes, sizeof record) != static_cast<qint64>(sizeof record)) {
     // End of the file (or a cut last record): start again from the first record.
-    if (!File.seek(0) || File.read(record, sizeof record) != static_cast<qint64>(sizeof record)) {
+    if (!File.seek(0) || File.read(bytes, sizeof record) != static_cast<qint64>(sizeof record)) {
       return false;
     }
   }
-  channel0 = FloatFromLittleEndian(record);
-  channel1 = FloatFromLittleEndian(record + 4);
+  const TRecordPair pair = DecodeRecord(record);
+  channel0 = pair.Time;
+  channel1 = pair.Value;
   return true;
 }
 

@@ -67,9 +67,12 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
+TRecordPair DecodeRecord(const unsigned char* bytes) {
+  return {FloatFromLittleEndian(bytes), FloatFromLittleEndian(bytes + 4)};
+}
+
 TRecordPair TRecordView::At(std::size_t index) const {
-  const unsigned char* record = Records + index * kRecordSize;
-  return {FloatFromLittleEndian(record), FloatFromLittleEndian(record + 4)};
+  return DecodeRecord(Records + index * kRecordSize);
 }
 
 QString RecordFileName(const QString& prefix, const QString& stem, const QString& ext) {

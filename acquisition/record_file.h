@@ -22,6 +22,9 @@ struct TRecordPair {
   float Value;
 };
 
+// One 8-byte record as stored: two little-endian IEEE-754 floats.
+TRecordPair DecodeRecord(const unsigned char* bytes);
+
 // A mapped record file. Records may sit at any byte offset; read them with At().
 struct TRecordView {
   int Handle = kInvalidRecordHandle;       // the open file

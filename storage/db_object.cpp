@@ -56,8 +56,10 @@ void TDBObject::SetValue(const QString& name, const QString& value) {
   }
   const QString oldID = FID;
   const QString newID = FPID + FolderName(number, value) + u'/';
-  if (newID == oldID) {
-    return;  // nothing to rename
+  const QString from = WithoutTrailingSeparator(oldID);
+  const QString to = WithoutTrailingSeparator(newID);
+  if (newID == oldID || QFileInfo::exists(to)) {
+    return;  // nothing to rename, or the name is another record's folder: never take it over
   }
   FID = newID;
   DirList[CurrPos] = newID;
@@ -65,11 +67,7 @@ void TDBObject::SetValue(const QString& name, const QString& value) {
   CurrPos = DirList.indexOf(newID);
   // A failed rename leaves the record pointing at the new folder, so a later Update
   // finds no folder and writes nothing; the caller carries on either way.
-  const QString from = WithoutTrailingSeparator(oldID);
-  const QString to = WithoutTrailingSeparator(newID);
-  if (!QFileInfo::exists(to)) {
-    QDir().rename(from, to);
-  }
+  QDir().rename(from, to);
   if (DB != nullptr && DB->OnIDChanged) {
     DB->OnIDChanged(this, oldID, newID);
   }

@@ -249,6 +249,24 @@ TEST_F(DBTest, RenameKeepsNumberMovesExaminationsAndReportsIDs) {
                                             newID + "Testblock0001_Rest/"));
 }
 
+// Two folders with the same number (copied by hand): renaming one to the other's name
+// must not make it write into the other's folder.
+TEST_F(DBTest, RenameNeverTakesOverAnotherRecordsFolder) {
+  MakeFolders(Data, {"Student0002_A", "Student0002_B"});
+  WriteBytes(Data + "Student0002_A/Info.txt", "Name=A\r\nAge=40\r\n");
+  DB.Open(Root);
+  int changes = 0;
+  DB.OnIDChanged = [&](TDBObject*, const QString&, const QString&) { ++changes; };
+  ASSERT_TRUE(DB.Patient->Find(Data + "Student0002_B/"));
+  DB.Patient->SetValue("Name", "A");
+  EXPECT_EQ(DB.Patient->ID(), Data + "Student0002_B/");
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(DB.Patient->Update());
+  EXPECT_EQ(ReadBytes(Data + "Student0002_B/Info.txt"), "Name=A\r\n");
+  EXPECT_EQ(ReadBytes(Data + "Student0002_A/Info.txt"), "Name=A\r\nAge=40\r\n");
+  EXPECT_EQ(Subfolders(Data), QStringList({"Student0002_A", "Student0002_B"}));
+}
+
 TEST_F(DBTest, UpdateReportsFailureAndKeepsChangesPending) {
   DB.Open(Root);
   ASSERT_TRUE(DB.Patient->Add("A"));
