@@ -93,13 +93,10 @@ class CompoundFile {
     }
     const uint32_t ministreamStart = d.U32(0x74);
     const uint64_t ministreamSize = d.U32(0x78);
-    for (qsizetype e = 128; e + 128 <= dir.size(); e += 128) {
-      if (d.U8(e + 0x42) != 2) {  // stream objects only
-        continue;
-      }
-      const QString name = EntryName(d, e);
-      for (const char* wanted : names) {
-        if (name.compare(QLatin1StringView(wanted), Qt::CaseInsensitive) != 0) {
+    for (const char* wanted : names) {  // in order of preference
+      for (qsizetype e = 128; e + 128 <= dir.size(); e += 128) {
+        if (d.U8(e + 0x42) != 2 ||  // stream objects only
+            EntryName(d, e).compare(QLatin1StringView(wanted), Qt::CaseInsensitive) != 0) {
           continue;
         }
         const uint32_t start = d.U32(e + 0x74);
@@ -107,12 +104,8 @@ class CompoundFile {
         if (!v3_) {
           size |= static_cast<uint64_t>(d.U32(e + 0x7C)) << 32;
         }
-        QByteArray data;
-        if (size < miniCutoff_) {
-          data = MiniStream(start, ministreamStart, ministreamSize);
-        } else {
-          data = Chain(start);
-        }
+        QByteArray data =
+            size < miniCutoff_ ? MiniStream(start, ministreamStart, ministreamSize) : Chain(start);
         if (static_cast<uint64_t>(data.size()) > size) {
           data.truncate(static_cast<qsizetype>(size));
         }
@@ -142,7 +135,9 @@ class CompoundFile {
     const qsizetype perDifat = sectorSize_ / 4 - 1;
     uint32_t difat = in_.U32(0x44);
     for (qsizetype guard = 0;
-         difat < kMaxRegularSector && guard < limit && fatSectors.size() < fatCount; ++guard) {
+         difat < kMaxRegularSector && guard < limit && fatSectors.size() < fatCount &&
+         static_cast<qsizetype>(fatSectors.size()) <= limit;
+         ++guard) {
       const ByteReader s(SectorBytes(difat, sectorSize_));
       for (qsizetype i = 0; i < perDifat && fatSectors.size() < fatCount; ++i) {
         const uint32_t id = s.U32(4 * i);
