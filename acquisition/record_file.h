@@ -49,7 +49,9 @@ QByteArray RecordFileHeader(const QString& ownerName);
 int CreateExclusiveFile(const QString& fileName);
 
 // A new record file prefix + stem + ".bfd" with the header for ownerName (the "Name"
-// of the participant that owns the examination), held exclusively while recording.
+// of the participant that owns the examination: RecordOwnerName in
+// storage/db_records.h; "Ziveduzud" for recalculated beats), held exclusively while
+// recording.
 int CreateRecordFile(const QString& prefix, const QString& stem, const QString& ownerName);
 
 // Appends one record with a single 8-byte write; true when all of it was written.
