@@ -10,17 +10,21 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <memory>
 #include <vector>
 
 class QTextDocument;
-class QTextTable;
 
 namespace velmora::richtext {
+
+class RtfTableBuilder;
+
+struct RtfRowDef;
 
 struct RtfParagraph {
   QTextBlockFormat format;
   bool inTable = false;
-  int columnsHint = 1;  // cells of the row definition in force, for a table's first row
+  const RtfRowDef* row = nullptr;  // the table row definition in force
 };
 
 struct RtfBorder {
@@ -48,6 +52,7 @@ struct RtfRowDef {
 class RtfDocumentBuilder {
  public:
   explicit RtfDocumentBuilder(QTextDocument* document);
+  ~RtfDocumentBuilder();
 
   void AddText(const QString& text, const QTextCharFormat& format, const RtfParagraph& para);
   void AddImage(const QImage& image, const QString& name, QSizeF displaySize,
@@ -60,25 +65,19 @@ class RtfDocumentBuilder {
  private:
   void Flush();
   void BeginContent(const RtfParagraph& para);
-  void EnterTable(int columnsHint);
+  void EnterTable(const RtfRowDef& row);
   void LeaveTable();
   void EnterCell();
-  void ApplyRow(const RtfRowDef& row);
 
   QTextDocument* document_;
   QTextCursor cursor_;
   QString text_;
   QTextCharFormat textFormat_;
-  bool pendingBlock_ = false;
-  bool blockTouched_ = false;  // the current block got content since its paragraph began  // the
-                               // current block was ended by \par; the next starts lazily
-  QTextTable* table_ = nullptr;
-  int row_ = 0;
-  int column_ = 0;
-  bool rowOpen_ = false;
-  bool inCell_ = false;
-  bool widthsSet_ = false;
-  std::vector<int> vmergeStart_;  // per column: row where an open vertical merge began
+  bool pendingBlock_ = false;  // the current block was ended by \par; the next starts lazily
+  bool blockTouched_ = false;  // the current block got content since its paragraph began
+  std::unique_ptr<RtfTableBuilder> table_;
+  int column_ = 0;       // index of the current cell in the open table row
+  bool inCell_ = false;  // the cursor is in that cell
 };
 
 }  // namespace velmora::richtext

@@ -26,7 +26,7 @@ enum class RtfKeyword {
   trbrdrl, trbrdrb, trbrdrr, trbrdrh, trbrdrv, paraborder, brdrstyle, brdrnone, brdrw, brdrcf,
   clcbpat, clvertalt, clvertalc, clvertalb, clmgf, clmrg, clvmgf, clvmrg, cell, row,
   // shapes: pictures are read from the "pib" property of a shape's instructions
-  shp, shpinst, sn, sv, shprslt,
+  shp, shpinst, sn, sv, shprslt, shpleft, shptop, shpright, shpbottom,
   // destinations read as text or skipped
   readDestination, skippedDestination,
 };

@@ -142,7 +142,9 @@ class RtfReader {
   RtfBorder rowBorders_[6];  // top, left, bottom, right, inner horizontal, inner vertical
   RtfBorder* border_ = nullptr;
   QByteArray shapeProperty_;
-  bool shapeHasPicture_ = false;  // the current shape showed its picture; skip its fallback
+  bool shapeHasPicture_ = false;
+  QRect shapeRect_;  // the shape's place in twips; it sizes the shape's picture  // the current
+                     // shape showed its picture; skip its fallback
 };
 
 void RtfReader::Run() {
@@ -342,7 +344,7 @@ RtfParagraph RtfReader::Paragraph() const {
   const ParaProps& p = states_.back().para;
   RtfParagraph para;
   para.inTable = p.inTable;
-  para.columnsHint = static_cast<int>(row_.cells.size());
+  para.row = &row_;
   QTextBlockFormat& f = para.format;
   f.setAlignment(p.alignment);
   if (p.left != 0)
@@ -440,14 +442,21 @@ void RtfReader::EmitPicture() {
     const double base = goal > 0 ? TwipsToPixels(goal) : pixels;
     return std::clamp(base * std::clamp(scale, 1, 10000) / 100.0, 1.0, 20000.0);
   };
-  const QSizeF size(extent(picture.goalWidth, image.width(), picture.scaleX),
-                    extent(picture.goalHeight, image.height(), picture.scaleY));
+  QSizeF size(extent(picture.goalWidth, image.width(), picture.scaleX),
+              extent(picture.goalHeight, image.height(), picture.scaleY));
   const QString name =
       QStringLiteral("rtf-image-") +
       QString::fromLatin1(
           QCryptographicHash::hash(picture.data, QCryptographicHash::Sha1).toHex().left(16));
-  if (Top().destination == Destination::Shape)
+  if (Top().destination == Destination::Shape) {
     shapeHasPicture_ = true;
+    const qint64 width = qint64(shapeRect_.right()) - shapeRect_.left();
+    const qint64 height = qint64(shapeRect_.bottom()) - shapeRect_.top();
+    if (width > 0 && height > 0 && width < 1'000'000 && height < 1'000'000) {
+      size = QSizeF(std::clamp(TwipsToPixels(int(width)), 1.0, 20000.0),
+                    std::clamp(TwipsToPixels(int(height)), 1.0, 20000.0));
+    }
+  }
   builder_.AddImage(image, name, size, CharFormat(), Paragraph());
 }
 
@@ -526,6 +535,7 @@ void RtfReader::Word(const RtfToken& token) {
       return;
     case RtfKeyword::shp:
       shapeHasPicture_ = false;
+      shapeRect_ = QRect();
       return;
     case RtfKeyword::shpinst:
       state.destination = Destination::Shape;
@@ -565,6 +575,14 @@ void RtfReader::Word(const RtfToken& token) {
       return;
     case Destination::Shape:
     case Destination::ShapeName:
+      if (keyword == RtfKeyword::shpleft)
+        shapeRect_.setLeft(param);
+      if (keyword == RtfKeyword::shptop)
+        shapeRect_.setTop(param);
+      if (keyword == RtfKeyword::shpright)
+        shapeRect_.setRight(param);
+      if (keyword == RtfKeyword::shpbottom)
+        shapeRect_.setBottom(param);
       if (keyword == RtfKeyword::sn) {
         state.destination = Destination::ShapeName;
         shapeProperty_.clear();
