@@ -44,6 +44,10 @@ struct SettingsCase {
   QString defSesTime;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 constexpr auto Ecg = TDeviceModel::EcgRecorder;
 constexpr auto Mini = TDeviceModel::PulseSensor;
 
