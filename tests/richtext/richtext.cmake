@@ -3,5 +3,6 @@
 velmora_gtest(test_richtext
   SOURCES
     richtext_test_main.cpp richtext_test_support.cpp rtf_reader_test.cpp
-    rtf_round_trip_test.cpp rtf_fixtures_test.cpp
+    rtf_round_trip_test.cpp rtf_fixtures_test.cpp text_replace_test.cpp
+    document_printer_test.cpp report_template_test.cpp
   LIBS velmora::richtext)

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QUrl>
+
+#include "platform/richtext/document_printer.h"
+#include "tests/richtext/richtext_test_support.h"
+
+namespace velmora::richtext {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int CountPages(const QByteArray& pdf) {
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+    if (pdf.mid(at + 11, 1) != "s") ++pages;
+  }
+  return pages;
+}
+
+TEST(DocumentPrinter, PdfWithPicturesMarginsAndJobTitle) {
+  QTemporaryDir dir;
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  cursor.insertText("Report with a chart: ");
+  document.addResource(QTextDocument::ImageResource, QUrl("chart"), test::MakePicture(200, 100));
+  QTextImageFormat picture;
+  picture.setName("chart");
+  cursor.insertImage(picture);
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString path = dir.filePath("report.pdf");
+  printer.setOutputFileName(path);
+  EXPECT_EQ(PrintDocument(document, &printer, "Velmora - report"), 1);
+  EXPECT_EQ(printer.docName(), "Velmora - report");
+  EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter),
+            QMarginsF(20, 20, 20, 20));
+  const QByteArray pdf = ReadAll(path);
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_EQ(CountPages(pdf), 1);
+  EXPECT_TRUE(pdf.contains("/Subtype /Image"));  // the picture is in the output
+  // The job title names the document.
+  EXPECT_TRUE(pdf.contains(QByteArray("\xfe\xff") + QByteArray("\0V\0e\0l\0m\0o\0r\0a", 14)));
+}
+
+TEST(DocumentPrinter, LongDocumentsGetSeveralPagesAndEmptyOnesNone) {
+  QTemporaryDir dir;
+  QTextDocument document;
+  QStringList lines;
+  for (int i = 0; i < 200; ++i) lines << QString("Line %1").arg(i);
+  document.setPlainText(lines.join('\n'));
+  const int pages = ExportPdf(document, dir.filePath("long.pdf"), "long");
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(CountPages(ReadAll(dir.filePath("long.pdf"))), pages);
+
+  QTextDocument empty;
+  EXPECT_EQ(ExportPdf(empty, dir.filePath("empty.pdf"), "empty"), 0);
+  EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+  EXPECT_EQ(PrintDocument(document, nullptr, "x"), 0);
+}
+
+}  // namespace
+}  // namespace velmora::richtext
