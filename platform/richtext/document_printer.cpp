@@ -1,6 +1,7 @@
 #include "platform/richtext/document_printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -17,11 +18,18 @@ int PrintDocument(const QTextDocument& document, QPrinter* printer, const QStrin
   printer->setPageMargins(QMarginsF(kPrintMarginMillimetres, kPrintMarginMillimetres,
                                     kPrintMarginMillimetres, kPrintMarginMillimetres),
                           QPageLayout::Millimeter);
-  // A copy is laid out for the printer so that the shown document keeps its own layout.
+  // A copy is laid out as on the screen, in pixels of 96 dpi where the document's lengths
+  // are given, and drawn scaled to the printer; laying it out for the printer's resolution
+  // would leave paragraph indents unscaled.
   std::unique_ptr<QTextDocument> copy(document.clone());
-  copy->documentLayout()->setPaintDevice(printer);
-  const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
-  copy->setPageSize(page.size());
+  QImage screen(1, 1, QImage::Format_RGB32);
+  screen.setDotsPerMeterX(3780);  // 96 dpi
+  screen.setDotsPerMeterY(3780);
+  copy->documentLayout()->setPaintDevice(&screen);
+  const QRectF paper = printer->pageLayout().paintRectPixels(printer->resolution());
+  const double scale = printer->resolution() / 96.0;
+  const QSizeF page(paper.width() / scale, paper.height() / scale);
+  copy->setPageSize(page);
   QTextFrameFormat root = copy->rootFrame()->frameFormat();
   root.setMargin(0);
   root.setPadding(0);
@@ -32,6 +40,7 @@ int PrintDocument(const QTextDocument& document, QPrinter* printer, const QStrin
   QPainter painter;
   if (!painter.begin(printer))
     return 0;
+  painter.scale(scale, scale);
   for (int p = 0; p < pages; ++p) {
     if (p > 0 && !printer->newPage())
       break;

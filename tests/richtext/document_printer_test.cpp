@@ -19,8 +19,10 @@ QByteArray ReadAll(const QString& path) {
 
 int CountPages(const QByteArray& pdf) {
   int pages = 0;
-  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
-    if (pdf.mid(at + 11, 1) != "s") ++pages;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+       at = pdf.indexOf("/Type /Page", at + 1)) {
+    if (pdf.mid(at + 11, 1) != "s")
+      ++pages;
   }
   return pages;
 }
@@ -41,8 +43,7 @@ TEST(DocumentPrinter, PdfWithPicturesMarginsAndJobTitle) {
   printer.setOutputFileName(path);
   EXPECT_EQ(PrintDocument(document, &printer, "Velmora - report"), 1);
   EXPECT_EQ(printer.docName(), "Velmora - report");
-  EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter),
-            QMarginsF(20, 20, 20, 20));
+  EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
   const QByteArray pdf = ReadAll(path);
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_EQ(CountPages(pdf), 1);
@@ -55,7 +56,8 @@ TEST(DocumentPrinter, LongDocumentsGetSeveralPagesAndEmptyOnesNone) {
   QTemporaryDir dir;
   QTextDocument document;
   QStringList lines;
-  for (int i = 0; i < 200; ++i) lines << QString("Line %1").arg(i);
+  for (int i = 0; i < 200; ++i)
+    lines << QString("Line %1").arg(i);
   document.setPlainText(lines.join('\n'));
   const int pages = ExportPdf(document, dir.filePath("long.pdf"), "long");
   EXPECT_GT(pages, 1);

@@ -24,21 +24,46 @@ struct Value {
 };
 
 const Value kValues[] = {
-    {"$NAME$", u"Иванов И. И."_qs}, {"$AGE$", "35"}, {"$HEIGHT$", "170"}, {"$WEIGHT$", "70"},
-    {"$IMT$", u"24,2 (Норма)"_qs}, {"$SESSION_DURATION$", u"5 мин. 05 сек. (305 сек.)"_qs},
-    {"$RR_COUNT$", "352"}, {"$MEAN_PULSE$", "69.2"}, {"$RRNN$", "867.3"}, {"$RR_MIN$", "712.0"},
-    {"$RR_MAX$", "1012.0"}, {"$SDNN$", "48.1"}, {"$MxDMn$", "300.0"}, {"$MxRMn$", "1.4"},
-    {"$RMSSD$", "39.5"}, {"$CV$", "5.5"}, {"$Mo$", "0.825"}, {"$AMo$", "38.4"}, {"$VR$", "0.300"},
-    {"$IVR$", "128.0"}, {"$PAPR$", "46.5"}, {"$VPR$", "4.0"}, {"$IC$", "1.2"}, {"$IN$", "77.6"},
-    {"$TP$", "2345.0"}, {"$VLF$", "701.2"}, {"$LF$", "812.4"}, {"$HF$", "831.4"},
-    {"$VLF%$", "29.9"}, {"$LF%$", "34.6"}, {"$HF%$", "35.5"}, {"$LFnu$", "49.4"},
+    {"$NAME$", u"Иванов И. И."_qs},
+    {"$AGE$", "35"},
+    {"$HEIGHT$", "170"},
+    {"$WEIGHT$", "70"},
+    {"$IMT$", u"24,2 (Норма)"_qs},
+    {"$SESSION_DURATION$", u"5 мин. 05 сек. (305 сек.)"_qs},
+    {"$RR_COUNT$", "352"},
+    {"$MEAN_PULSE$", "69.2"},
+    {"$RRNN$", "867.3"},
+    {"$RR_MIN$", "712.0"},
+    {"$RR_MAX$", "1012.0"},
+    {"$SDNN$", "48.1"},
+    {"$MxDMn$", "300.0"},
+    {"$MxRMn$", "1.4"},
+    {"$RMSSD$", "39.5"},
+    {"$CV$", "5.5"},
+    {"$Mo$", "0.825"},
+    {"$AMo$", "38.4"},
+    {"$VR$", "0.300"},
+    {"$IVR$", "128.0"},
+    {"$PAPR$", "46.5"},
+    {"$VPR$", "4.0"},
+    {"$IC$", "1.2"},
+    {"$IN$", "77.6"},
+    {"$TP$", "2345.0"},
+    {"$VLF$", "701.2"},
+    {"$LF$", "812.4"},
+    {"$HF$", "831.4"},
+    {"$VLF%$", "29.9"},
+    {"$LF%$", "34.6"},
+    {"$HF%$", "35.5"},
+    {"$LFnu$", "49.4"},
     {"$HFnu$", "50.6"},
     {"$CONCLUSION_HR$", u"частота сердечного ритма в пределах условной нормы (нормакардия)"_qs},
     {"$CONCLUSION_ADAPT$", u"в пределах условной нормы (оптимальный режим функционирования)"_qs},
     {"$CONCLUSION_REG_HF$", u"высоким уровнем восстановительного потенциала"_qs},
     {"$CONCLUSION_REG_LF$", u"высоким уровнем мобилизирующего потенциала"_qs},
     {"$CONCLUSION_REG_VLF$", u"высоким уровнем гормональной модуляции регуляторных механизмов"_qs},
-    {"$CONCLUSION_BALANCE$", u"преобладанием процесса восстановления энергетического потенциала"_qs},
+    {"$CONCLUSION_BALANCE$",
+     u"преобладанием процесса восстановления энергетического потенциала"_qs},
     {"$CONCLUSION_IC$", u"процесс регуляции характеризуется преобладанием автономных влияний"_qs},
     {"$CONCLUSION_IN$", u"состояние эустресса (оптимум приспособления)"_qs},
 };
@@ -48,7 +73,8 @@ QImage Chart(QColor colour) {
   chart.fill(Qt::white);
   QPainter painter(&chart);
   painter.setPen(QPen(colour, 6));
-  for (int x = 0; x < 1080; x += 20) painter.drawLine(x, 225 + (x % 80) * 2, x + 20, 300 - x % 60);
+  for (int x = 0; x < 1080; x += 20)
+    painter.drawLine(x, 225 + (x % 80) * 2, x + 20, 300 - x % 60);
   painter.end();
   chart.setDevicePixelRatio(2);
   return chart;
@@ -62,8 +88,7 @@ TEST(ReportTemplate, FilledSavedReloadedAndPrinted) {
     EXPECT_EQ(ReplaceText(&report, value.placeholder, value.text), 1) << value.placeholder;
   }
   EXPECT_EQ(ReplaceWithPicture(&report, "$CHART_RR$", Chart(Qt::blue), "$CHART_RR$"), 1);
-  EXPECT_EQ(ReplaceWithPicture(&report, "$CHART_SPECTRUM$", Chart(Qt::red), "$CHART_SPECTRUM$"),
-            1);
+  EXPECT_EQ(ReplaceWithPicture(&report, "$CHART_SPECTRUM$", Chart(Qt::red), "$CHART_SPECTRUM$"), 1);
   EXPECT_EQ(report.find("$", 0).position(), -1) << "a placeholder is left";
 
   const QString saved = dir.filePath("report.rtf");
