@@ -494,6 +494,7 @@ void UnloadLibrary() {
   }
   loaded = false;
   StopLog();
+  velmora::d2xx::ShutDown();
 }
 
 void* Open(const char* serial) {

@@ -36,5 +36,7 @@ class BridgeBus {
 BridgeBus* SelectedBus();
 BridgeBus* FtdiBus();
 BridgeBus* SimulatedBus();
+void FreeFtdiBus();
+void FreeSimulatedBus();
 
 }  // namespace velmora::d2xx

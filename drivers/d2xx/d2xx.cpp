@@ -22,11 +22,13 @@ struct HandleTable {
   std::set<OpenBridge*> live;
 };
 
+HandleTable* handle_table = nullptr;
+
 HandleTable& Handles() {
-  // Never destroyed: drivers close their devices from their unload functions,
-  // which may run after static destructors.
-  static HandleTable* table = new HandleTable;
-  return *table;
+  if (handle_table == nullptr) {
+    handle_table = new HandleTable;
+  }
+  return *handle_table;
 }
 
 // A shared reference keeps the port alive should another thread close it meanwhile.
@@ -61,6 +63,18 @@ BridgeBus* SelectedBus() {
     return SimulatedBus();
   }
   return nullptr;
+}
+
+void ShutDown() {
+  if (handle_table != nullptr) {
+    for (OpenBridge* bridge : handle_table->live) {
+      delete bridge;
+    }
+    delete handle_table;
+    handle_table = nullptr;
+  }
+  FreeSimulatedBus();
+  FreeFtdiBus();
 }
 
 }  // namespace velmora::d2xx

@@ -65,3 +65,10 @@ FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, DWORD* bytes_waiting);
 // Returns when `size` bytes have arrived or the read time-out has passed.
 FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, DWORD size, DWORD* bytes_read);
 FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, DWORD size, DWORD* bytes_written);
+
+namespace velmora::d2xx {
+// Closes every handle still open and frees the buses. The layer lives as long
+// as the library that holds it, whose unload function calls this last: static
+// destructors may already have run at process exit, so the layer keeps none.
+void ShutDown();
+}  // namespace velmora::d2xx

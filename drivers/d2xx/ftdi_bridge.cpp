@@ -179,9 +179,20 @@ class FtdiBridgeBus final : public BridgeBus {
 
 }  // namespace
 
+namespace {
+BridgeBus* ftdi_bus = nullptr;
+}  // namespace
+
 BridgeBus* FtdiBus() {
-  static BridgeBus* bus = new FtdiBridgeBus;
-  return bus;
+  if (ftdi_bus == nullptr) {
+    ftdi_bus = new FtdiBridgeBus;
+  }
+  return ftdi_bus;
+}
+
+void FreeFtdiBus() {
+  delete ftdi_bus;
+  ftdi_bus = nullptr;
 }
 
 }  // namespace velmora::d2xx

@@ -107,9 +107,20 @@ class SimulatedBridgeBus final : public BridgeBus {
 
 }  // namespace
 
+namespace {
+BridgeBus* simulated_bus = nullptr;
+}  // namespace
+
 BridgeBus* SimulatedBus() {
-  static BridgeBus* bus = new SimulatedBridgeBus;
-  return bus;
+  if (simulated_bus == nullptr) {
+    simulated_bus = new SimulatedBridgeBus;
+  }
+  return simulated_bus;
+}
+
+void FreeSimulatedBus() {
+  delete simulated_bus;
+  simulated_bus = nullptr;
 }
 
 }  // namespace velmora::d2xx

@@ -259,34 +259,47 @@ void SimRecorder::DescribeChannel(uint32_t channel, uint8_t out[32]) const {
   }
 }
 
+bool SimDevice::LoadStreamFile() {
+  file_bytes_.clear();
+  file_sent_ = 0;
+  if (settings_.stream_file.empty()) {
+    return false;
+  }
+  std::ifstream file(settings_.stream_file, std::ios::binary | std::ios::ate);
+  const std::streamsize end = file ? static_cast<std::streamsize>(file.tellg()) : 0;
+  const std::streamsize size = std::clamp<std::streamsize>(end, 0, kStreamFileLimit);
+  file_bytes_.resize(static_cast<size_t>(size));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(file_bytes_.data()), size);
+  file_bytes_.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  return true;
+}
+
+bool SimDevice::ReplayUntil(size_t due_bytes, std::vector<uint8_t>& out) {
+  if (settings_.stream_file.empty()) {
+    return false;
+  }
+  due_bytes = std::min(due_bytes, file_bytes_.size());
+  if (due_bytes > file_sent_) {
+    out.insert(out.end(), file_bytes_.begin() + static_cast<std::ptrdiff_t>(file_sent_),
+               file_bytes_.begin() + static_cast<std::ptrdiff_t>(due_bytes));
+    file_sent_ = due_bytes;
+  }
+  return true;
+}
+
 void SimRecorder::BeginStream() {
   heart_ = std::make_unique<SyntheticHeart>();
   samples_sent_ = 0;
-  file_bytes_.clear();
-  file_sent_ = 0;
-  if (!settings().stream_file.empty()) {
-    std::ifstream file(settings().stream_file, std::ios::binary | std::ios::ate);
-    const std::streamsize end = file ? static_cast<std::streamsize>(file.tellg()) : 0;
-    const std::streamsize size = std::clamp<std::streamsize>(end, 0, kStreamFileLimit);
-    file_bytes_.resize(static_cast<size_t>(std::max<std::streamsize>(size, 0)));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(file_bytes_.data()), size);
-    file_bytes_.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-  }
+  LoadStreamFile();
 }
 
 void SimRecorder::StreamUntil(double signal_seconds, std::vector<uint8_t>& out) {
   const int64_t due = static_cast<int64_t>(signal_seconds * SyntheticHeart::kSampleRate);
   // Nobody read for a long while: what the queue cannot hold is lost anyway.
   samples_sent_ = std::max(samples_sent_, due - 16384);
-  if (!settings().stream_file.empty()) {
-    // A capture plays at the wire rate of two channels: 8 bytes per sample.
-    const size_t due_bytes = std::min(file_bytes_.size(), static_cast<size_t>(due) * 8);
-    if (due_bytes > file_sent_) {
-      out.insert(out.end(), file_bytes_.begin() + static_cast<std::ptrdiff_t>(file_sent_),
-                 file_bytes_.begin() + static_cast<std::ptrdiff_t>(due_bytes));
-      file_sent_ = due_bytes;
-    }
+  // A capture plays at the wire rate of two channels: 8 bytes per sample.
+  if (ReplayUntil(static_cast<size_t>(std::max<int64_t>(due, 0)) * 8, out)) {
     return;
   }
   uint16_t values[32] = {};
@@ -309,10 +322,14 @@ void SimPulseSensor::BeginStream() {
   heart_ = std::make_unique<SyntheticHeart>();
   samples_sent_ = 0;
   next_beat_ = 1;
+  LoadStreamFile();
 }
 
 void SimPulseSensor::StreamUntil(double signal_seconds, std::vector<uint8_t>& out) {
   const int64_t due = static_cast<int64_t>(signal_seconds / kSamplePeriod);
+  if (ReplayUntil(static_cast<size_t>(std::max<int64_t>(due, 0)) * 2, out)) {
+    return;
+  }
   samples_sent_ = std::max(samples_sent_, due - 16384);
   uint16_t values[32] = {};
   for (; samples_sent_ < due; ++samples_sent_) {

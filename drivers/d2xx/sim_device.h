@@ -32,7 +32,7 @@ struct SimFaults {
 struct SimSettings {
   SimFaults faults;
   double speed = 1.0;       // VELMORA_D2XX_SIM_SPEED: signal time per wall time
-  std::string stream_file;  // VELMORA_D2XX_STREAM: recorder replays this file's bytes
+  std::string stream_file;  // VELMORA_D2XX_STREAM: the device replays this file's bytes
 };
 
 SimSettings SimSettingsFromEnvironment();
@@ -67,6 +67,12 @@ class SimDevice {
   const SimSettings& settings() const { return settings_; }
   uint32_t mask() const { return mask_; }
 
+  // VELMORA_D2XX_STREAM: the device plays this file's bytes instead of its own
+  // stream. LoadStreamFile reads it (at stream start); ReplayUntil appends the
+  // bytes up to `due_bytes`. Both false without a stream file.
+  bool LoadStreamFile();
+  bool ReplayUntil(size_t due_bytes, std::vector<uint8_t>& out);
+
  private:
   void Command(uint8_t byte);
   void Reply(const std::vector<uint8_t>& bytes);
@@ -83,6 +89,8 @@ class SimDevice {
   uint32_t mask_ = 1;
   bool streaming_ = false;
   Clock::time_point stream_start_;
+  std::vector<uint8_t> file_bytes_;
+  size_t file_sent_ = 0;
 };
 
 class SimRecorder final : public SimDevice {
@@ -100,15 +108,14 @@ class SimRecorder final : public SimDevice {
  private:
   std::unique_ptr<SyntheticHeart> heart_;
   int64_t samples_sent_ = 0;
-  std::vector<uint8_t> file_bytes_;
-  size_t file_sent_ = 0;
 };
 
 class SimPulseSensor final : public SimDevice {
  public:
   using SimDevice::SimDevice;
   // One sample every quarter second: the interval of the beat that fell in
-  // that quarter second, or 0 when none did.
+  // that quarter second, or 0 when none did. A stream file plays at two bytes
+  // per quarter second.
   static constexpr double kSamplePeriod = 0.25;
 
  protected:

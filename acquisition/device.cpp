@@ -1,0 +1,242 @@
+#include "acquisition/device.h"
+
+#include <dlfcn.h>
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+
+namespace velmora {
+
+// --- TDeviceBase ---------------------------------------------------------------
+
+TDeviceBase::TDeviceBase(TDeviceOptions options) : Options(std::move(options)) {}
+
+TDeviceBase::~TDeviceBase() {
+  UnloadDriver();
+}
+
+bool TDeviceBase::LoadDriver(const char* fileName) {
+  UnloadDriver();
+  const QByteArray path = QFile::encodeName(QDir(Options.ProgramFolder).filePath(fileName));
+  DLLHandle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+  if (DLLHandle == nullptr) {
+    return false;  // a missing driver is the session's to report
+  }
+  struct Entry {
+    const char* name;
+    void** target;
+  };
+  const Entry entries[] = {
+      {"Open", reinterpret_cast<void**>(&_Open)},   {"Close", reinterpret_cast<void**>(&_Close)},
+      {"Start", reinterpret_cast<void**>(&_Start)}, {"Stop", reinterpret_cast<void**>(&_Stop)},
+      {"Read", reinterpret_cast<void**>(&_Read)},
+  };
+  for (const Entry& entry : entries) {
+    errno = 0;
+    dlerror();
+    *entry.target = dlsym(DLLHandle, entry.name);
+    if (*entry.target == nullptr) {
+      // dlsym keeps no error number; "not found" stands for it then.
+      const int code = errno != 0 ? errno : ENOENT;
+      if (Options.ShowMessage) {
+        Options.ShowMessage(QStringLiteral("Error Load Proc -%1; %2")
+                                .arg(QString::fromLatin1(entry.name))
+                                .arg(code),
+                            QStringLiteral("Error"));
+      }
+      return false;
+    }
+  }
+  IsDLLLoaded = true;
+  return true;
+}
+
+void TDeviceBase::UnloadDriver() {
+  if (DLLHandle != nullptr) {
+    dlclose(DLLHandle);
+  }
+  DLLHandle = nullptr;
+  _Open = nullptr;
+  _Close = nullptr;
+  _Start = nullptr;
+  _Stop = nullptr;
+  _Read = nullptr;
+  IsDLLLoaded = false;
+}
+
+bool TDeviceBase::OpenFirstDevice() {
+  void* handle = _Open(nullptr);
+  if (handle == nullptr || reinterpret_cast<uintptr_t>(handle) == kNoDevice) {
+    DeviceHandle = kNoDevice;
+    return false;
+  }
+  DeviceHandle = reinterpret_cast<uintptr_t>(handle);
+  return true;
+}
+
+void TDeviceBase::CloseDevice() {
+  if (!Options.EmulationDevice && DeviceHandle != kNoDevice && IsDLLLoaded) {
+    _Stop(Handle());
+    _Close(Handle());
+  }
+  DeviceHandle = kNoDevice;
+}
+
+QString TDeviceBase::ProgramFile(const char16_t* name) const {
+  return QDir(Options.ProgramFolder).filePath(QString::fromUtf16(name));
+}
+
+// --- TDevice -------------------------------------------------------------------
+
+TDevice::TDevice(TDeviceOptions options) : TDeviceBase(std::move(options)), Playback(Clock()) {
+  LoadDriver(kEcgDriverFile);
+}
+
+TDevice::~TDevice() {
+  Close();
+  UnloadDriver();
+}
+
+void TDevice::SetupECG(bool Manual, float Thresh, float Skip) {
+  Chain.SetupECG(Manual, Thresh, Skip);
+}
+
+bool TDevice::Open() {
+  if (!IsDLLLoaded) {
+    return false;
+  }
+  Close();
+  Reset();
+  if (Options.EmulationDevice) {
+    Playback.Open(ProgramFile(kEcgEmulationFile));  // a missing file just gives no frames
+    return true;
+  }
+  if (!OpenFirstDevice()) {
+    return false;
+  }
+  if (_Start(Handle(), 3) == 0) {
+    return false;  // the handle stays for the next Close
+  }
+  if (Options.DeviceWriteEmuData) {
+    Capture.Open(ProgramFile(kEcgEmulationFile));
+  }
+  return true;
+}
+
+bool TDevice::Close() {
+  CloseDevice();
+  Playback.Close();
+  Capture.Close();
+  return true;
+}
+
+void TDevice::Reset() {
+  Chain.Reset();
+}
+
+bool TDevice::Read(float& Time, float& ECGValue, float& PulseValue, float& PulseTime,
+                   float& PulseECGValue) {
+  if (DeviceHandle == kNoDevice && !Options.EmulationDevice) {
+    return false;
+  }
+  float raw;
+  if (Options.EmulationDevice) {
+    float temperature;
+    if (!Playback.Next(raw, temperature)) {
+      return false;
+    }
+  } else {
+    const auto* frame = static_cast<const TDataFrame*>(_Read(Handle()));
+    if (frame == nullptr) {
+      return false;
+    }
+    raw = frame->Values[0];
+    if (Options.DeviceWriteEmuData) {
+      Capture.Append(frame->Values[0], frame->Values[1]);  // raw, before inversion and filters
+    }
+  }
+  const EcgChainSample sample = Chain.Put(raw);
+  Time = sample.time;
+  ECGValue = sample.ecg;
+  if (sample.beat) {
+    PulseValue = sample.pulseValue;
+    PulseTime = sample.pulseTime;
+    PulseECGValue = sample.pulseEcgValue;
+  } else {
+    PulseValue = -1;
+  }
+  return true;
+}
+
+// --- TDeviceMini ---------------------------------------------------------------
+
+TDeviceMini::TDeviceMini(TDeviceOptions options)
+    : TDeviceBase(std::move(options)), Playback(Clock()) {
+  LoadDriver(kMiniDriverFile);
+}
+
+TDeviceMini::~TDeviceMini() {
+  Close();
+  UnloadDriver();
+}
+
+bool TDeviceMini::Open() {
+  if (!IsDLLLoaded) {
+    return false;
+  }
+  Close();
+  Reset();
+  PulseTimeSum = 0;
+  if (Options.EmulationDevice) {
+    Playback.Open(ProgramFile(kMiniEmulationFile));
+    return true;
+  }
+  if (!OpenFirstDevice()) {
+    return false;
+  }
+  return _Start(Handle(), 1) != 0;  // channel 0 only; the pulse sensor captures nothing
+}
+
+bool TDeviceMini::Close() {
+  CloseDevice();
+  Playback.Close();
+  return true;
+}
+
+void TDeviceMini::Reset() {
+  GlobalCounter = 0;
+}
+
+bool TDeviceMini::Read(float&, float&, float&, float&, float&) {
+  return false;
+}
+
+bool TDeviceMini::Read(float& PulseValue, float& PulseTime) {
+  if (DeviceHandle == kNoDevice && !Options.EmulationDevice) {
+    return false;
+  }
+  uint16_t value;
+  if (Options.EmulationDevice) {
+    const std::optional<int> next = Playback.Next();
+    if (!next) {
+      return false;
+    }
+    value = static_cast<uint16_t>(*next);
+  } else {
+    const void* frame = _Read(Handle());
+    if (frame == nullptr) {
+      return false;
+    }
+    std::memcpy(&value, frame, sizeof value);  // channel 0: the RR interval in ms
+  }
+  PulseValue = value;
+  if (value == 0) {
+    return false;  // no new beat
+  }
+  PulseTime = PulseTimeSum;
+  PulseTimeSum += PulseValue;
+  return true;
+}
+
+}  // namespace velmora
