@@ -63,6 +63,15 @@ TEST(DocumentPrinter, LongDocumentsGetSeveralPagesAndEmptyOnesNone) {
   EXPECT_GT(pages, 1);
   EXPECT_EQ(CountPages(ReadAll(dir.filePath("long.pdf"))), pages);
 
+  // Indents keep their size on paper: a wide left margin makes the same text longer.
+  QTextDocument indented;
+  indented.setPlainText(QString("word ").repeated(3000));
+  const int unindented = ExportPdf(indented, dir.filePath("plain.pdf"), "plain");
+  QTextBlockFormat margin;
+  margin.setLeftMargin(400);  // of about 640 pixels of text width
+  QTextCursor(&indented).mergeBlockFormat(margin);
+  EXPECT_GE(ExportPdf(indented, dir.filePath("indented.pdf"), "indented"), 2 * unindented);
+
   QTextDocument empty;
   EXPECT_EQ(ExportPdf(empty, dir.filePath("empty.pdf"), "empty"), 0);
   EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));

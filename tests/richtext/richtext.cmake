@@ -6,3 +6,9 @@ velmora_gtest(test_richtext
     rtf_round_trip_test.cpp rtf_fixtures_test.cpp text_replace_test.cpp
     document_printer_test.cpp report_template_test.cpp
   LIBS velmora::richtext)
+
+# The reader meets hostile bytes; the fixtures seed the fuzzer's corpus.
+velmora_fuzzer(fuzz_rtf_reader
+  SOURCES rtf_reader_fuzz.cpp
+  LIBS velmora::richtext
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/richtext)
