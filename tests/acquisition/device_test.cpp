@@ -1,0 +1,159 @@
+// The device layer on emulation files and on driver libraries that cannot work:
+// no driver, a driver without one of its exports.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "acquisition/device.h"
+#include "drivers/d2xx/synthetic_heart.h"
+#include "tests/drivers/driver_library.h"
+
+namespace velmora {
+namespace {
+
+class FakeClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
+
+class DeviceTest : public testing::SimulatedBridgeTest {
+ protected:
+  TDeviceOptions Options(bool emulation) {
+    TDeviceOptions options;
+    options.ProgramFolder = QString::fromStdString(folder_.string());
+    options.EmulationDevice = emulation;
+    options.Clock = &clock_;
+    options.ShowMessage = [this](const QString& text, const QString& caption) {
+      messages_.push_back(caption + ": " + text);
+    };
+    return options;
+  }
+  void InstallDriver(const char* name) {
+    std::filesystem::copy_file(ProgramFile(name), folder_ / name);
+  }
+  void WriteText(const char* name, const char* text) {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+  }
+
+  FakeClock clock_;
+  std::vector<QString> messages_;
+};
+
+TEST_F(DeviceTest, EmulationNeedsTheDriverAllTheSame) {
+  WriteText("device.emu", "12345678");
+  WriteText("device_mini.emu", "800\r\n");
+  TDevice device(Options(true));
+  TDeviceMini mini(Options(true));
+  EXPECT_FALSE(device.IsDLLLoaded);
+  EXPECT_FALSE(device.Open());
+  EXPECT_FALSE(mini.Open());
+  float t = 0, ecg = 0, rr = 0, at = 0, amplitude = 0;
+  clock_.Now += 1000;
+  EXPECT_FALSE(device.Read(t, ecg, rr, at, amplitude)) << "nothing plays without the driver";
+  EXPECT_TRUE(messages_.empty()) << "a missing driver is the session's to report";
+}
+
+TEST_F(DeviceTest, DriverWithoutAnExportShowsOneMessageAndNeverOpens) {
+  TDeviceOptions options = Options(false);
+  options.ProgramFolder = QStringLiteral(VELMORA_BROKEN_DRIVER_DIR);
+  TDevice device(options);
+  EXPECT_FALSE(device.IsDLLLoaded);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].startsWith("Error: Error Load Proc -Start; "))
+      << messages_[0].toStdString();
+  bool isNumber = false;
+  messages_[0].section("; ", 1).toInt(&isNumber);
+  EXPECT_TRUE(isNumber);
+  EXPECT_FALSE(device.Open());
+  EXPECT_EQ(device._Start, nullptr);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+// A recording played back through TDevice gives exactly what the ECG chain
+// gives for the same raw values, at 500 frames per second of the clock.
+TEST_F(DeviceTest, PlaybackRunsTheEcgChainOnEveryRecord) {
+  InstallDriver("ecgrec_v2.so");
+  sim::SyntheticHeart heart;
+  std::vector<float> raw;
+  {
+    std::ofstream out(folder_ / "device.emu", std::ios::binary);
+    for (int n = 0; n < 2000; ++n) {
+      const float values[2] = {static_cast<float>(heart.EcgMicrovolts(n)), 34.0f};
+      raw.push_back(values[0]);
+      out.write(reinterpret_cast<const char*>(values), sizeof values);
+    }
+  }
+  TDevice device(Options(true));
+  ASSERT_TRUE(device.IsDLLLoaded);
+  device.SetECGInvert(true);
+  device.SetupECG(false, 50, 400);
+  ASSERT_TRUE(device.Open());
+  EcgChain reference;
+  reference.SetECGInvert(true);
+  reference.SetupECG(false, 50, 400);
+
+  int frames = 0, beats = 0;
+  float pulseTime = -7, amplitude = -7;
+  for (int tick = 0; tick < 30; ++tick) {  // 3 s of 100 ms timer ticks
+    clock_.Now += 100;
+    float t, ecg, rr;
+    while (device.Read(t, ecg, rr, pulseTime, amplitude)) {
+      if (frames == 1000) {
+        device.SetManual(true);  // takes effect on the very next frame
+        reference.SetManual(true);
+      }
+      const EcgChainSample expected = reference.Put(raw[frames % raw.size()]);
+      ASSERT_EQ(t, static_cast<float>(frames / 500.0)) << frames;
+      ASSERT_EQ(ecg, expected.ecg) << frames;
+      ASSERT_EQ(rr, expected.pulseValue) << frames;
+      if (expected.beat) {
+        ++beats;
+        EXPECT_EQ(pulseTime, expected.pulseTime);
+        EXPECT_EQ(amplitude, expected.pulseEcgValue);
+      }
+      ++frames;
+    }
+    EXPECT_EQ(frames, (tick + 1) * 50) << "a tick drains what is due and no more";
+  }
+  EXPECT_GT(beats, 2);
+  EXPECT_EQ(device.GlobalCounter(), frames);
+  device.Close();
+  float t, ecg, rr;
+  clock_.Now += 1000;
+  EXPECT_FALSE(device.Read(t, ecg, rr, pulseTime, amplitude));
+  ASSERT_TRUE(device.Open());  // opening again starts afresh
+  clock_.Now += 10;
+  ASSERT_TRUE(device.Read(t, ecg, rr, pulseTime, amplitude));
+  EXPECT_EQ(t, 0.0f);
+}
+
+TEST_F(DeviceTest, MiniPlaybackDeliversIntervalsAndSkipsZeros) {
+  InstallDriver("pulsor.so");
+  WriteText("device_mini.emu", "800\r\n0\r\n1000\r\n");
+  TDeviceMini mini(Options(true));
+  ASSERT_TRUE(mini.Open());
+  float rr = -5, at = -5;
+  clock_.Now += 1;
+  ASSERT_TRUE(mini.Read(rr, at));
+  EXPECT_EQ(rr, 800);
+  EXPECT_EQ(at, 0);
+  EXPECT_FALSE(mini.Read(rr, at)) << "nothing due before 800 ms";
+  clock_.Now += 800;
+  rr = -5;
+  EXPECT_FALSE(mini.Read(rr, at)) << "the 0 line is no beat";
+  EXPECT_EQ(rr, 0);
+  ASSERT_TRUE(mini.Read(rr, at));
+  EXPECT_EQ(rr, 1000);
+  EXPECT_EQ(at, 800);
+  float five[5];
+  EXPECT_FALSE(mini.Read(five[0], five[1], five[2], five[3], five[4])) << "no samples";
+}
+
+}  // namespace
+}  // namespace velmora
