@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <memory>
 
 #include "platform/richtext/document_printer.h"
 #include "platform/richtext/rtf_reader.h"
@@ -68,13 +69,7 @@ RichTextEditor::RichTextEditor(QWidget* parent)
   });
   connect(printAction_, &QAction::triggered, this, [this] { printDocument(); });
   connect(this, &QTextEdit::copyAvailable, copyAction_, &QAction::setEnabled);
-  connect(this, &QTextEdit::textChanged, this, [this] { UpdateActions(); });
-  copyAction_->setEnabled(false);
-  UpdateActions();
-}
-
-void RichTextEditor::UpdateActions() {
-  pasteAction_->setEnabled(!isReadOnly());
+  copyAction_->setEnabled(false);  // until something is selected
 }
 
 bool RichTextEditor::saveAs() {
@@ -129,7 +124,11 @@ void RichTextEditor::setModified(bool modified) {
 }
 
 QMimeData* RichTextEditor::createMimeDataFromSelection() const {
-  QMimeData* data = QTextEdit::createMimeDataFromSelection();
+  // QTextEdit's own mime data lists a fixed set of formats; RTF needs a plain container.
+  const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  for (const QString& format : own->formats())
+    data->setData(format, own->data(format));
   const QTextCursor cursor = textCursor();
   if (!cursor.hasSelection())
     return data;

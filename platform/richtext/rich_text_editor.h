@@ -59,8 +59,6 @@ class RichTextEditor : public QTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  void UpdateActions();
-
   QAction* saveAction_;
   QAction* copyAction_;
   QAction* pasteAction_;

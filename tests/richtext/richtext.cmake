@@ -12,3 +12,7 @@ velmora_fuzzer(fuzz_rtf_reader
   SOURCES rtf_reader_fuzz.cpp
   LIBS velmora::richtext
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/richtext)
+
+velmora_qttest(test_richtext_editor
+  SOURCES rich_text_editor_test.cpp
+  LIBS velmora::richtext)
