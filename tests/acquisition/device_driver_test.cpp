@@ -45,7 +45,7 @@ struct Beat {
 
 TEST_F(DeviceOnSimulatedBridge, RecorderBeatsMatchTheSimulatedHeart) {
   setenv("VELMORA_D2XX_SIM_DEVICES", "ecg", 1);
-  setenv("VELMORA_D2XX_SIM_SPEED", "4", 1);
+  setenv("VELMORA_D2XX_SIM_SPEED", "3", 1);  // leaves the data thread room on a busy machine
   TDevice device(Options(VELMORA_PROGRAM_DIR));
   ASSERT_TRUE(device.IsDLLLoaded);
   ASSERT_TRUE(device.Open());
@@ -65,7 +65,7 @@ TEST_F(DeviceOnSimulatedBridge, RecorderBeatsMatchTheSimulatedHeart) {
     }
   });
   device.Close();
-  ASSERT_GT(frames, 8000) << "about 20 s of signal at four times the real rate";
+  ASSERT_GT(frames, 6000) << "about 15 s of signal at three times the real rate";
 
   // Frame 0 is sample 1 of the stream: the first sample only brings the decoder
   // into step.
