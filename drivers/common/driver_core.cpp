@@ -108,6 +108,26 @@ bool IsRunning(DEVCB* cb) {
   return cb->stop_event != nullptr;
 }
 
+// The control block of a handle in the device table, or null after logging
+// `invalid_line` for a handle that is not there.
+DEVCB* Lookup(void* handle, const char* invalid_line, int* index) {
+  *index = IndexOf(handle);
+  if (*index < 0) {
+    LogText(invalid_line);
+    return nullptr;
+  }
+  return static_cast<DEVCB*>(handle);
+}
+
+// Queries work only while stopped.
+bool Busy(DEVCB* cb, int index, const char* busy_line) {
+  if (IsRunning(cb)) {
+    Log(busy_line, index);
+    return true;
+  }
+  return false;
+}
+
 uint16_t U16At(const uint8_t* bytes) {
   uint16_t value;
   std::memcpy(&value, bytes, sizeof value);
@@ -503,12 +523,11 @@ void* Open(const char* serial) {
 
 int32_t Close(void* handle) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    const int index = IndexOf(handle);
-    if (index < 0) {
-      LogText("Device ? close error: invalid device handle\n");
+    int index;
+    DEVCB* cb = Lookup(handle, "Device ? close error: invalid device handle\n", &index);
+    if (cb == nullptr) {
       return 0;
     }
-    auto* cb = static_cast<DEVCB*>(handle);
     Stop(cb);
     if (cb->thread.joinable()) {
       cb->thread.join();
@@ -522,14 +541,12 @@ int32_t Close(void* handle) {
 
 void* QueryDevice(void* handle) {
   return Guarded<void*>(nullptr, [&]() -> void* {
-    const int index = IndexOf(handle);
-    if (index < 0) {
-      LogText("Device ? QueryDevice error: invalid device handle\n");
+    int index;
+    DEVCB* cb = Lookup(handle, "Device ? QueryDevice error: invalid device handle\n", &index);
+    if (cb == nullptr) {
       return nullptr;
     }
-    auto* cb = static_cast<DEVCB*>(handle);
-    if (IsRunning(cb)) {
-      Log("Device %d QueryDevice error: device is busy\n", index);
+    if (Busy(cb, index, "Device %d QueryDevice error: device is busy\n")) {
       return nullptr;
     }
     const uint8_t command = kCmdDescribe;
@@ -545,14 +562,12 @@ void* QueryDevice(void* handle) {
 
 void* QueryChannel(void* handle, uint32_t channel) {
   return Guarded<void*>(nullptr, [&]() -> void* {
-    const int index = IndexOf(handle);
-    if (index < 0) {
-      LogText("Device ? QueryChannel error: invalid device handle\n");
+    int index;
+    DEVCB* cb = Lookup(handle, "Device ? QueryChannel error: invalid device handle\n", &index);
+    if (cb == nullptr) {
       return nullptr;
     }
-    auto* cb = static_cast<DEVCB*>(handle);
-    if (IsRunning(cb)) {
-      Log("Device %d QueryChannel error: device is busy\n", index);
+    if (Busy(cb, index, "Device %d QueryChannel error: device is busy\n")) {
       return nullptr;
     }
     if (channel >= ChannelCount(cb)) {
@@ -572,12 +587,11 @@ void* QueryChannel(void* handle, uint32_t channel) {
 
 int32_t Start(void* handle, uint32_t mask) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    const int index = IndexOf(handle);
-    if (index < 0) {
-      LogText("Device ? start error: invalid device handle\n");
+    int index;
+    DEVCB* cb = Lookup(handle, "Device ? start error: invalid device handle\n", &index);
+    if (cb == nullptr) {
       return 0;
     }
-    auto* cb = static_cast<DEVCB*>(handle);
     if (IsRunning(cb)) {
       Log("Device %d start error: device is already running\n", index);
       return 0;
@@ -632,12 +646,11 @@ int32_t Start(void* handle, uint32_t mask) {
 
 int32_t Stop(void* handle) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    const int index = IndexOf(handle);
-    if (index < 0) {
-      LogText("Device ? close error: invalid device handle\n");
+    int index;
+    DEVCB* cb = Lookup(handle, "Device ? close error: invalid device handle\n", &index);
+    if (cb == nullptr) {
       return 0;
     }
-    auto* cb = static_cast<DEVCB*>(handle);
     {
       std::lock_guard lock(cb->stop_event_mutex);
       if (cb->stop_event != nullptr) {
