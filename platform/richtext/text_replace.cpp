@@ -33,6 +33,14 @@ int ReplaceEach(QTextDocument* document, const QString& text,
 
 }  // namespace
 
+BatchUpdate::BatchUpdate(QTextDocument* document) : cursor_(document) {
+  cursor_.beginEditBlock();
+}
+
+BatchUpdate::~BatchUpdate() {
+  cursor_.endEditBlock();
+}
+
 int ReplaceText(QTextDocument* document, const QString& text, const QString& value) {
   return ReplaceEach(document, text, [&value](QTextCursor& cursor, const QTextCharFormat& format) {
     if (value.isEmpty()) {

@@ -7,10 +7,24 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QTextCursor>
 
 class QTextDocument;
 
 namespace velmora::richtext {
+
+// A batch update: while it lives, an editor showing the document defers its layout, so
+// filling many placeholders lays the document out once.
+class BatchUpdate {
+ public:
+  explicit BatchUpdate(QTextDocument* document);
+  ~BatchUpdate();
+  BatchUpdate(const BatchUpdate&) = delete;
+  BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+ private:
+  QTextCursor cursor_;
+};
 
 // Replaces each occurrence (case-sensitive) of `text` by `value` in the character format
 // of the occurrence's first character. Returns the number of replacements.

@@ -1,0 +1,3 @@
+velmora_benchmark(bench_richtext
+  SOURCES richtext_bench.cpp
+  LIBS velmora::richtext)
