@@ -8,6 +8,6 @@ set_target_properties(device_broken_driver PROPERTIES
 velmora_gtest(test_acquisition_device
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/device_test.cpp ${CMAKE_CURRENT_LIST_DIR}/device_driver_test.cpp
   LIBS velmora::acquisition velmora_heart velmora_d2xx
-  DEPENDS ecgrec_v2 pulsor device_broken_driver)
+  DEPENDS ecgrec_v2 pulsor device_broken_driver emulation_files)
 target_compile_definitions(test_acquisition_device PRIVATE
   VELMORA_BROKEN_DRIVER_DIR="${CMAKE_BINARY_DIR}/tests/broken_driver")

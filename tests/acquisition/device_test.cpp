@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,45 @@ TEST_F(DeviceTest, MiniPlaybackDeliversIntervalsAndSkipsZeros) {
   EXPECT_EQ(at, 800);
   float five[5];
   EXPECT_FALSE(mini.Read(five[0], five[1], five[2], five[3], five[4])) << "no samples";
+}
+
+// The emulation files the build lays into the program folder tell of one
+// heart: the beats found in "device.emu" have the intervals of "device_mini.emu".
+TEST_F(DeviceTest, ShippedEmulationFilesDescribeOneHeart) {
+  TDeviceOptions options = Options(true);
+  options.ProgramFolder = QStringLiteral(VELMORA_PROGRAM_DIR);
+  ASSERT_EQ(std::filesystem::file_size(ProgramFile("device.emu")), 5u * 60 * 500 * 8);
+  std::vector<double> beatTimes = {sim::SyntheticHeart().BeatTime(0)};
+  std::vector<double> intervals = {0};
+  {
+    std::ifstream mini(ProgramFile("device_mini.emu"));
+    for (int rr; mini >> rr;) {
+      intervals.push_back(rr);
+      beatTimes.push_back(beatTimes.back() + rr / 1000.0);
+    }
+  }
+  ASSERT_GT(intervals.size(), 300u) << "five minutes of beats";
+
+  TDevice device(options);
+  ASSERT_TRUE(device.Open());
+  int compared = 0;
+  for (int tick = 0; tick < 200; ++tick) {  // 20 s
+    clock_.Now += 100;
+    float t, ecg, rr, at, amplitude;
+    while (device.Read(t, ecg, rr, at, amplitude)) {
+      if (rr <= 0 || at < 2) {
+        continue;
+      }
+      // Frame 0 is the recorder's sample 1.
+      const auto i = std::lower_bound(beatTimes.begin(), beatTimes.end(), at + 0.002 - 0.05) -
+                     beatTimes.begin();
+      ASSERT_LT(static_cast<size_t>(i), beatTimes.size());
+      EXPECT_NEAR(beatTimes[i], at + 0.002, 0.03);
+      EXPECT_NEAR(rr, intervals[i], 6.0);
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 18);
 }
 
 }  // namespace
