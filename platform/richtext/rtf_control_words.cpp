@@ -1,3 +1,5 @@
+// Control words that set character, paragraph and table formats, and the control symbols.
+
 #include <QTextDocument>
 
 #include "platform/richtext/rtf_reader_state.h"

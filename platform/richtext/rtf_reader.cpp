@@ -1,7 +1,9 @@
 #include "platform/richtext/rtf_reader.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -20,6 +22,21 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F')
     return c - 'A' + 10;
   return -1;
+}
+
+// A few bytes of PNG can claim a picture of gigabytes; larger than this is not a picture
+// of a report or a note.
+constexpr qint64 kMaxPicturePixels = 4096 * 4096;
+
+QImage DecodePicture(const QByteArray& data) {
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+    return {};
+  return reader.read();
 }
 
 }  // namespace
@@ -324,11 +341,9 @@ void RtfReader::EmitPicture() {
     return;
   if (picture.kind != Picture::Kind::Png && picture.kind != Picture::Kind::Jpeg)
     return;
-  QImage image;
-  if (!image.loadFromData(picture.data, picture.kind == Picture::Kind::Png ? "PNG" : "JPEG") &&
-      !image.loadFromData(picture.data)) {
-    return;  // truncated or not what it claims to be
-  }
+  const QImage image = DecodePicture(picture.data);
+  if (image.isNull())
+    return;  // truncated, not what it claims to be, or too large
   const auto extent = [](int goal, int pixels, int scale) {
     const double base = goal > 0 ? TwipsToPixels(goal) : pixels;
     return std::clamp(base * std::clamp(scale, 1, 10000) / 100.0, 1.0, 20000.0);

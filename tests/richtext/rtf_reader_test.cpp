@@ -242,6 +242,13 @@ TEST(RtfReader, PngAndJpegPicturesWithSizes) {
       QSize(64, 32));
 }
 
+TEST(RtfReader, OversizedPictureIsSkipped) {
+  QImage huge(5000, 4000, QImage::Format_Mono);  // a few kilobytes of PNG, 20 million pixels
+  huge.fill(0);
+  const auto document = ReadString("{\\rtf1 a{\\pict\\pngblip " + test::PngHex(huge) + "}b}");
+  EXPECT_EQ(test::BlockTexts(*document), "ab");
+}
+
 TEST(RtfReader, TruncatedPictureIsSkippedCleanly) {
   const QByteArray hex = test::PngHex(test::MakePicture(30, 30));
   const auto document =
