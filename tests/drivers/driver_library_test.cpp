@@ -308,6 +308,21 @@ TEST_F(RecorderDriver, DeviceTableHoldsEightAndMovesLaterDevicesDown) {
   EXPECT_NE(last, nullptr) << "SIMECG01 and SIMECG09 are free again";
 }
 
+TEST_F(RecorderDriver, UnloadingClosesWhatTheClientLeftRunning) {
+  setenv("VELMORA_D2XX_SIM_DEVICES", "ecg", 1);
+  {
+    DriverLibrary driver(ProgramFile("ecgrec_v2.so"));
+    void* device = driver.Open(nullptr);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(driver.Start(device, 3), 1);
+  }  // unloaded with the data thread running
+  const Lines log = LogLines(kRecorderLog);
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_TRUE(Contains(log, "Device 0 Stop success"));
+  EXPECT_EQ(log.back(), "Opened 0 device(s)");
+  EXPECT_EQ(log[log.size() - 2], "Device 0 close success");
+}
+
 TEST_F(RecorderDriver, LibraryUnderAnotherFileNameRefusesToWork) {
   std::filesystem::copy_file(ProgramFile("ecgrec_v2.so"), folder_ / "ecgrec_v3.so");
   std::filesystem::copy_file(ProgramFile("ecgrec_v2.so"), folder_ / "ECGREC_V2.so");
