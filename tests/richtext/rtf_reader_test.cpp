@@ -242,6 +242,60 @@ TEST(RtfReader, PngAndJpegPicturesWithSizes) {
       QSize(64, 32));
 }
 
+// Hand-written in the manner of a full office suite's output: revision ids, associated
+// fonts, list bullets in a Symbol font, row borders and the row definition repeated at the
+// row's end.
+TEST(RtfReader, OfficeSuiteStyleDocument) {
+  const auto document = ReadString(
+      "{\\rtf1\\adeflang1025\\ansi\\ansicpg1251\\uc1\\adeff31507\\deff0\\stshfdbch31505"
+      "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset204\\fprq2{\\*\\panose 02020603050405020304}"
+      "Times New Roman;}{\\f3\\fbidi \\froman\\fcharset2\\fprq2{\\*\\panose 0505010201070602050"
+      "7}Symbol;}}{\\colortbl;\\red0\\green0\\blue0;}{\\*\\defchp \\fs22 }{\\stylesheet{\\ql "
+      "\\li0\\ri0\\widctlpar\\f0\\fs22\\snext0 \\sqformat \\spriority0 Normal;}}"
+      "{\\*\\rsidtbl \\rsid1\\rsid2}{\\*\\generator Office 11.0;}{\\info{\\author x}}"
+      "{\\*\\latentstyles\\lsdstimax267{\\lsdlockedexcept \\lsdqformat1 Normal;}}"
+      "\\paperw11906\\paperh16838\\margl1701\\margr850\\sectd \\linex0\\sftnbj "
+      "{\\*\\pnseclvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang {\\pntxta .}}"
+      "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\widctlpar\\wrapdefault\\itap0 \\rtlch\\fcs1 "
+      "\\af31507\\afs22\\alang1025 \\ltrch\\fcs0 \\f0\\fs22\\lang1049\\langfe1033 "
+      "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\b\\insrsid1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}"
+      "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1 \\par }"
+      "{\\listtext\\pard\\plain\\ltrpar \\rtlch\\fcs1 \\af0\\afs22 \\ltrch\\fcs0 \\f3\\fs22"
+      "\\insrsid2 \\loch\\af3\\dbch\\af31505\\hich\\f3 \\'b7\\tab}\\pard\\plain \\ltrpar\\ql "
+      "\\fi-360\\li720\\ri0\\widctlpar\\jclisttab\\tx720\\ls1\\rin0\\lin720\\itap0 \\rtlch"
+      "\\fcs1 \\af31507\\afs22 \\ltrch\\fcs0 \\f0\\fs22 {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0"
+      " \\insrsid2 \\'ef\\'f3\\'ed\\'ea\\'f2\\par }"
+      "\\trowd \\irow0\\irowband0\\lastrow \\ltrrow\\ts11\\trgaph108\\trleft-108\\trbrdrt"
+      "\\brdrs\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 \\trbrdrr\\brdrs"
+      "\\brdrw10 \\trbrdrh\\brdrs\\brdrw10 \\trbrdrv\\brdrs\\brdrw10 \\trftsWidth1\\trautofit1"
+      "\\trpaddl108\\trpaddr108\\tblind0\\tblindtype3 \\clvertalt\\cltxlrtb\\clftsWidth3"
+      "\\clwWidth4785\\clshdrawnil \\cellx4677\\clvertalt\\cltxlrtb\\clftsWidth3\\clwWidth4786"
+      "\\clshdrawnil \\cellx9463\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\widctlpar\\intbl"
+      "\\rin0\\lin0 \\f0\\fs22 {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid3 A\\cell B"
+      "\\cell }\\pard\\plain \\ltrpar\\ql \\widctlpar\\intbl {\\rtlch\\fcs1 \\insrsid3 \\trowd "
+      "\\irow0\\irowband0\\lastrow \\ltrrow\\ts11\\trgaph108\\trleft-108\\trbrdrt\\brdrs"
+      "\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 "
+      "\\trbrdrh\\brdrs\\brdrw10 \\trbrdrv\\brdrs\\brdrw10 \\clvertalt\\clwWidth4785 "
+      "\\cellx4677\\clvertalt\\clwWidth4786 \\cellx9463\\row }\\pard \\ltrpar\\ql \\li0\\ri0"
+      "\\sa200\\sl276\\slmult1\\itap0 {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1 "
+      "\\par }}");
+  EXPECT_EQ(test::BlockTexts(*document), u"Привет\n·\tпункт\nA\nB\n"_qs);
+  EXPECT_GE(FormatOf(*document, u"Привет"_qs).fontWeight(), QFont::Bold);
+  EXPECT_EQ(FormatOf(*document, u"Привет"_qs).fontFamilies().toStringList(),
+            QStringList{"Times New Roman"});
+  const QTextBlockFormat item = document->find(u"пункт"_qs).block().blockFormat();
+  EXPECT_DOUBLE_EQ(item.leftMargin(), 48);
+  EXPECT_DOUBLE_EQ(item.textIndent(), -24);
+  QTextTable* table = document->find("A").currentTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), 1);
+  EXPECT_EQ(table->columns(), 2);
+  EXPECT_DOUBLE_EQ(table->format().columnWidthConstraints().value(0).rawValue(), 319);
+  const QTextTableCellFormat cell = table->cellAt(0, 1).format().toTableCellFormat();
+  EXPECT_GT(cell.topBorder(), 0);  // row borders apply where cells state none
+  EXPECT_GT(cell.rightBorder(), 0);
+}
+
 TEST(RtfReader, OversizedPictureIsSkipped) {
   QImage huge(5000, 4000, QImage::Format_Mono);  // a few kilobytes of PNG, 20 million pixels
   huge.fill(0);
