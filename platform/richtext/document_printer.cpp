@@ -9,6 +9,11 @@
 #include <memory>
 
 namespace velmora::richtext {
+namespace {
+
+constexpr double kBleed = 8;  // pixels at 96 dpi
+
+}  // namespace
 
 int PrintDocument(const QTextDocument& document, QPrinter* printer, const QString& jobTitle) {
   if (printer == nullptr || document.isEmpty())
@@ -45,7 +50,9 @@ int PrintDocument(const QTextDocument& document, QPrinter* printer, const QStrin
     if (p > 0 && !printer->newPage())
       break;
     painter.save();
-    const QRectF clip(0, p * page.height(), page.width(), page.height());
+    // Pages end at their bottom edge; sideways, borders on the text's edge may reach a little
+    // into the margin.
+    const QRectF clip(-kBleed, p * page.height(), page.width() + 2 * kBleed, page.height());
     painter.translate(0, -clip.top());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
