@@ -293,6 +293,9 @@ bool RtfReader::TableWord(RtfKeyword keyword, const RtfToken& token) {
     case RtfKeyword::cell:
       builder_.EndCell(Paragraph(), CharFormat());
       return true;
+    case RtfKeyword::nestcell:
+      AddChars(QStringLiteral("\t"));
+      return true;
     case RtfKeyword::row:
       builder_.EndRow(row_);
       return true;

@@ -54,7 +54,8 @@ const QHash<QByteArray, RtfKeyword>& Keywords() {
       {"brdrw", K::brdrw}, {"brdrcf", K::brdrcf}, {"clcbpat", K::clcbpat},
       {"clvertalt", K::clvertalt}, {"clvertalc", K::clvertalc}, {"clvertalb", K::clvertalb},
       {"clmgf", K::clmgf}, {"clmrg", K::clmrg}, {"clvmgf", K::clvmgf}, {"clvmrg", K::clvmrg},
-      {"cell", K::cell}, {"nestcell", K::cell}, {"row", K::row}, {"nestrow", K::row},
+      {"cell", K::cell}, {"row", K::row}, {"nestcell", K::nestcell},
+      {"nesttableprops", K::nesttableprops}, {"nonesttables", K::skippedDestination},
       {"shp", K::shp}, {"shpinst", K::shpinst}, {"sn", K::sn}, {"sv", K::sv},
       {"shprslt", K::shprslt}, {"shpleft", K::shpleft}, {"shptop", K::shptop},
       {"shpright", K::shpright}, {"shpbottom", K::shpbottom},
@@ -105,6 +106,7 @@ RtfKeywordClass ClassOfRtfKeyword(RtfKeyword keyword) {
     case K::readDestination:
     case K::shpinst:
     case K::shprslt:
+    case K::nesttableprops:
     case K::fonttbl:
     case K::colortbl:
     case K::pict:

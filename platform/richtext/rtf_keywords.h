@@ -25,6 +25,8 @@ enum class RtfKeyword {
   trowd, trgaph, trleft, trql, trqc, trqr, cellx, clbrdrt, clbrdrl, clbrdrb, clbrdrr, trbrdrt,
   trbrdrl, trbrdrb, trbrdrr, trbrdrh, trbrdrv, paraborder, brdrstyle, brdrnone, brdrw, brdrcf,
   clcbpat, clvertalt, clvertalc, clvertalb, clmgf, clmrg, clvmgf, clvmrg, cell, row,
+  // tables in table cells are flattened: cells become tab stops, rows paragraphs
+  nestcell, nesttableprops,
   // shapes: pictures are read from the "pib" property of a shape's instructions
   shp, shpinst, sn, sv, shprslt, shpleft, shptop, shpright, shpbottom,
   // destinations read as text or skipped

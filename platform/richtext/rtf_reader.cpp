@@ -420,6 +420,11 @@ void RtfReader::Word(const RtfToken& token) {
       if (shapeHasPicture_)
         SkipGroup();
       return;
+    case RtfKeyword::nesttableprops:
+      // The properties of a nested row, which ends here.
+      SkipGroup();
+      builder_.EndParagraph(Paragraph(), CharFormat());
+      return;
     case RtfKeyword::u:
       // Values outside 16 bits are junk; their fallback characters are skipped all the same.
       if (param >= -32768 && param <= 65535) {

@@ -64,6 +64,12 @@ const TextCase kTextCases[] = {
      "\r\n{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1"
      "\\lang25\\f0\\fs22\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par\r\n}\r\n",
      u"Привет"_qs},
+    {"NestedTableFlattenedIntoItsCell",
+     "{\\rtf1\\trowd\\cellx3000\\pard\\intbl outer\\par\\pard\\intbl\\itap2 a\\nestcell b"
+     "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}c\\nestcell d"
+     "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+     "{\\nonesttables\\par}\\pard\\intbl\\itap1 after\\cell\\row}",
+     "\nouter\na\tb\t\nc\td\t\nafter\n"},  // blocks around a table: QTextDocument keeps them
     // Malformed input: what can be read is kept.
     {"UnclosedGroups", "{\\rtf1 a{\\b b", "ab"},
     {"TextAfterDocumentEndIgnored", "{\\rtf1 a}}}b}", "a"},
