@@ -1,6 +1,7 @@
 #include "platform/richtext/rtf_writer.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
@@ -44,6 +45,12 @@ class RtfWriter {
   void WriteParagraphProps(const QTextBlockFormat& format, bool inTable);
   void WriteCharProps(const QTextCharFormat& format);
   void WriteText(const QString& text);
+  struct EncodedPicture {
+    QSize pixels;
+    QSizeF shown;  // the device-independent size, shown when the format gives none
+    QByteArray hex;
+  };
+  const EncodedPicture* Encode(const QString& name);
   void WriteImage(const QTextImageFormat& format);
   void WriteTable(QTextTable* table);
   void WriteBorder(const char* side, double width, const QBrush& brush);
@@ -54,6 +61,7 @@ class RtfWriter {
   QStringList fonts_;
   QList<QColor> colors_;
   QByteArray out_;
+  QHash<QString, EncodedPicture> pictures_;
 };
 
 void RtfWriter::Collect(const QTextCharFormat& format) {
@@ -254,28 +262,42 @@ void RtfWriter::WriteParagraphProps(const QTextBlockFormat& format, bool inTable
   out_ += "\\plain";
 }
 
-void RtfWriter::WriteImage(const QTextImageFormat& format) {
-  const QVariant resource = document_.resource(QTextDocument::ImageResource, QUrl(format.name()));
+const RtfWriter::EncodedPicture* RtfWriter::Encode(const QString& name) {
+  // A picture shown several times is encoded once.
+  if (const auto found = pictures_.constFind(name); found != pictures_.constEnd()) {
+    return found->hex.isEmpty() ? nullptr : &*found;
+  }
+  EncodedPicture& picture = pictures_[name];
+  const QVariant resource = document_.resource(QTextDocument::ImageResource, QUrl(name));
   QImage image;
-  if (resource.canConvert<QImage>() && resource.typeId() == QMetaType::QImage) {
+  if (resource.typeId() == QMetaType::QImage) {
     image = resource.value<QImage>();
   } else if (resource.typeId() == QMetaType::QPixmap) {
     image = resource.value<QPixmap>().toImage();
   } else if (resource.typeId() == QMetaType::QByteArray) {
     image.loadFromData(resource.toByteArray());
   }
-  if (image.isNull())
-    return;
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG"))
+  if (image.isNull() || !image.save(&buffer, "PNG"))
+    return nullptr;
+  picture.pixels = image.size();
+  picture.shown = image.deviceIndependentSize();
+  picture.hex = png.toHex();
+  return &picture;
+}
+
+void RtfWriter::WriteImage(const QTextImageFormat& format) {
+  const EncodedPicture* picture = Encode(format.name());
+  if (picture == nullptr)
     return;
+  const QSize image = picture->pixels;
   double width = format.width();
   double height = format.height();
   if (width <= 0 && height <= 0) {
-    width = image.width();
-    height = image.height();
+    width = picture->shown.width();
+    height = picture->shown.height();
   } else if (width <= 0) {
     width = height * image.width() / std::max(1, image.height());
   } else if (height <= 0) {
@@ -285,7 +307,7 @@ void RtfWriter::WriteImage(const QTextImageFormat& format) {
           QByteArray::number(image.height()) + "\\picwgoal" +
           QByteArray::number(PixelsToTwips(width)) + "\\pichgoal" +
           QByteArray::number(PixelsToTwips(height)) + "\r\n";
-  const QByteArray hex = png.toHex();
+  const QByteArray& hex = picture->hex;
   for (qsizetype i = 0; i < hex.size(); i += 128) {
     out_ += hex.mid(i, 128);
     out_ += "\r\n";

@@ -133,6 +133,29 @@ TEST(RtfRoundTrip, EdgeDocuments) {
   EXPECT_EQ(Describe(*reread), Describe(leadingTable));
 }
 
+TEST(RtfRoundTrip, PicturesWithoutAGivenSizeKeepTheSizeTheyShowAt) {
+  QTextDocument document;
+  QImage sharp = test::MakePicture(120, 60);
+  sharp.setDevicePixelRatio(2);
+  document.addResource(QTextDocument::ImageResource, QUrl("sharp"), sharp);
+  QTextImageFormat picture;
+  picture.setName("sharp");
+  QTextCursor cursor(&document);
+  cursor.insertImage(picture);
+  cursor.insertImage(picture);  // shown twice, stored once
+  const QByteArray rtf = WriteRtf(document);
+  EXPECT_EQ(rtf.count("\\pngblip"), 2);
+  const auto reread = ReadString(rtf);
+  QTextCursor at(reread.get());
+  at.setPosition(1);
+  const QTextImageFormat read = at.charFormat().toImageFormat();
+  EXPECT_DOUBLE_EQ(read.width(), 60);
+  EXPECT_DOUBLE_EQ(read.height(), 30);
+  EXPECT_EQ(
+      reread->resource(QTextDocument::ImageResource, QUrl(read.name())).value<QImage>().size(),
+      QSize(120, 60));
+}
+
 TEST(RtfRoundTrip, SavedFileLoadsAgainAndFailedSaveKeepsTheOldFile) {
   QTemporaryDir dir;
   const auto original = RichDocument();
