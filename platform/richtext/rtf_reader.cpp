@@ -39,6 +39,15 @@ QImage DecodePicture(const QByteArray& data) {
   return reader.read();
 }
 
+// Indents and spacing beyond a page's size are junk; clipped, they cannot blow a paragraph
+// up to thousands of pages.
+constexpr int kMaxLengthTwips = 31680;
+constexpr double kMaxPictureExtent = 5000;  // pixels
+
+double Length(int twips) {
+  return TwipsToPixels(std::clamp(twips, -kMaxLengthTwips, kMaxLengthTwips));
+}
+
 }  // namespace
 
 QString Sanitized(const QString& text) {
@@ -71,12 +80,13 @@ void RtfReader::Run() {
         break;
       case RtfTokenKind::GroupEnd:
         skipChars_ = 0;
-        GroupEnd();
-        if (states_.size() == 1 && overflowDepth_ == 0) {
-          // The document's own group has closed; what follows is not part of it.
+        if (states_.size() == 2 && overflowDepth_ == 0) {
+          // The document's own group closes; what follows is not part of it. Its last
+          // paragraph takes the properties in force inside it.
           builder_.Finish(Paragraph(), CharFormat());
           return;
         }
+        GroupEnd();
         break;
       case RtfTokenKind::Word:
         if (skipChars_ > 0) {
@@ -256,15 +266,15 @@ RtfParagraph RtfReader::Paragraph() const {
   QTextBlockFormat& f = para.format;
   f.setAlignment(p.alignment);
   if (p.left != 0)
-    f.setLeftMargin(TwipsToPixels(p.left));
+    f.setLeftMargin(Length(p.left));
   if (p.right != 0)
-    f.setRightMargin(TwipsToPixels(p.right));
+    f.setRightMargin(Length(p.right));
   if (p.firstLine != 0)
-    f.setTextIndent(TwipsToPixels(p.firstLine));
+    f.setTextIndent(Length(p.firstLine));
   if (p.before != 0)
-    f.setTopMargin(TwipsToPixels(p.before));
+    f.setTopMargin(Length(p.before));
   if (p.after != 0)
-    f.setBottomMargin(TwipsToPixels(p.after));
+    f.setBottomMargin(Length(p.after));
   if (p.lineSpacing != 0) {
     if (p.lineMultiple) {
       f.setLineHeight(std::clamp(p.lineSpacing, 24, 24000) * 100.0 / 240.0,
@@ -346,7 +356,7 @@ void RtfReader::EmitPicture() {
     return;  // truncated, not what it claims to be, or too large
   const auto extent = [](int goal, int pixels, int scale) {
     const double base = goal > 0 ? TwipsToPixels(goal) : pixels;
-    return std::clamp(base * std::clamp(scale, 1, 10000) / 100.0, 1.0, 20000.0);
+    return std::clamp(base * std::clamp(scale, 1, 10000) / 100.0, 1.0, kMaxPictureExtent);
   };
   QSizeF size(extent(picture.goalWidth, image.width(), picture.scaleX),
               extent(picture.goalHeight, image.height(), picture.scaleY));
@@ -359,8 +369,8 @@ void RtfReader::EmitPicture() {
     const qint64 width = qint64(shapeRect_.right()) - shapeRect_.left();
     const qint64 height = qint64(shapeRect_.bottom()) - shapeRect_.top();
     if (width > 0 && height > 0 && width < 1'000'000 && height < 1'000'000) {
-      size = QSizeF(std::clamp(TwipsToPixels(int(width)), 1.0, 20000.0),
-                    std::clamp(TwipsToPixels(int(height)), 1.0, 20000.0));
+      size = QSizeF(std::clamp(TwipsToPixels(int(width)), 1.0, kMaxPictureExtent),
+                    std::clamp(TwipsToPixels(int(height)), 1.0, kMaxPictureExtent));
     }
   }
   builder_.AddImage(image, name, size, CharFormat(), Paragraph());

@@ -109,6 +109,21 @@ TEST(RtfReader, DeepNestingAndJunkNeitherCrashNorHang) {
   EXPECT_EQ(ReadString(bin)->toPlainText(), "a");
 }
 
+TEST(RtfReader, AbsurdLengthsAreClipped) {
+  const auto document = ReadString(
+      "{\\rtf1\\li999999999\\sb999999999\\fs999999 a{\\pict\\pngblip\\picwgoal999999999"
+      "\\pichgoal999999999 " +
+      test::PngHex(test::MakePicture(4, 4)) + "}}");
+  const QTextBlockFormat block = document->begin().blockFormat();
+  EXPECT_DOUBLE_EQ(block.leftMargin(), 2112);  // 22 inches
+  EXPECT_DOUBLE_EQ(block.topMargin(), 2112);
+  EXPECT_LE(FormatOf(*document, "a").fontPointSize(), 1638);
+  QTextCursor cursor(document.get());
+  cursor.setPosition(2);
+  EXPECT_DOUBLE_EQ(cursor.charFormat().toImageFormat().width(), 5000);
+  EXPECT_LE(document->pageCount(), 10);
+}
+
 TEST(RtfReader, CharacterFormats) {
   const auto document = ReadString(
       "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
@@ -168,6 +183,13 @@ TEST(RtfReader, ParagraphFormats) {
   const QTextBlockFormat plain = document->findBlockByNumber(4).blockFormat();
   EXPECT_EQ(plain.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   EXPECT_DOUBLE_EQ(plain.leftMargin(), 0);
+}
+
+TEST(RtfReader, LastParagraphWithoutParagraphMarkKeepsItsFormat) {
+  const auto document = ReadString("{\\rtf1 first\\par\\pard\\qc\\li720 last}");
+  const QTextBlockFormat last = document->lastBlock().blockFormat();
+  EXPECT_EQ(last.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_DOUBLE_EQ(last.leftMargin(), 48);
 }
 
 TEST(RtfReader, TableWithWidthsBordersShadingAndMergedCells) {
