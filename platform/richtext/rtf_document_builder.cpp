@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "platform/richtext/picture_format.h"
 #include "platform/richtext/rtf_table_builder.h"
 
 namespace velmora::richtext {
@@ -85,13 +86,7 @@ void RtfDocumentBuilder::AddImage(const QImage& image, const QString& name, QSiz
   BeginContent(para);
   Flush();
   document_->addResource(QTextDocument::ImageResource, QUrl(name), image);
-  QTextImageFormat imageFormat;
-  imageFormat.merge(format);
-  imageFormat.setName(name);
-  imageFormat.setWidth(displaySize.width());
-  imageFormat.setHeight(displaySize.height());
-  imageFormat.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-  cursor_.insertImage(imageFormat);
+  cursor_.insertImage(BaselinePicture(name, displaySize, format));
 }
 
 void RtfDocumentBuilder::EndParagraph(const RtfParagraph& para, const QTextCharFormat& format) {

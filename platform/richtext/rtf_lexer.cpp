@@ -12,7 +12,9 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-int HexValue(char c) {
+}  // namespace
+
+int RtfHexDigit(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';
   if (c >= 'a' && c <= 'f')
@@ -21,8 +23,6 @@ int HexValue(char c) {
     return c - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 RtfToken RtfLexer::Next() {
   RtfToken token;
@@ -68,8 +68,8 @@ RtfToken RtfLexer::ReadControl() {
     if (c == '\'') {
       int value = 0;
       int digits = 0;
-      while (digits < 2 && pos_ < in_.size() && HexValue(in_[pos_]) >= 0) {
-        value = value * 16 + HexValue(in_[pos_]);
+      while (digits < 2 && pos_ < in_.size() && RtfHexDigit(in_[pos_]) >= 0) {
+        value = value * 16 + RtfHexDigit(in_[pos_]);
         ++pos_;
         ++digits;
       }

@@ -33,6 +33,9 @@ struct RtfToken {
 
 inline constexpr int kRtfMaxParam = 1'000'000'000;
 
+// The value of a hexadecimal digit, or -1.
+int RtfHexDigit(char c);
+
 class RtfLexer {
  public:
   explicit RtfLexer(QByteArrayView input) : in_(input) {}

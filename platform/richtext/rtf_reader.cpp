@@ -14,16 +14,6 @@ namespace velmora::richtext {
 namespace rtf_read {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // A few bytes of PNG can claim a picture of gigabytes; larger than this is not a picture
 // of a report or a note.
 constexpr qint64 kMaxPicturePixels = 4096 * 4096;
@@ -332,7 +322,7 @@ void RtfReader::PictureText(QByteArrayView bytes) {
   if (picture_.kind != Picture::Kind::Png && picture_.kind != Picture::Kind::Jpeg)
     return;
   for (char c : bytes) {
-    const int digit = HexDigit(c);
+    const int digit = RtfHexDigit(c);
     if (digit < 0)
       continue;
     if (picture_.highNibble < 0) {

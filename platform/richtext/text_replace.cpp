@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "platform/richtext/picture_format.h"
+
 namespace velmora::richtext {
 namespace {
 
@@ -63,13 +65,7 @@ int ReplaceWithPicture(QTextDocument* document, const QString& text, const QImag
       document->addResource(QTextDocument::ImageResource, QUrl(name), image);
       added = true;
     }
-    QTextImageFormat picture;
-    picture.merge(format);
-    picture.setName(name);
-    picture.setWidth(displaySize.width());
-    picture.setHeight(displaySize.height());
-    picture.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-    cursor.insertImage(picture);
+    cursor.insertImage(BaselinePicture(name, displaySize, format));
   });
 }
 
