@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <cmath>
@@ -21,6 +22,21 @@ namespace {
 
 // Width of the text on A4 with 20 mm margins; shares it among columns of free width.
 constexpr int kTextWidthTwips = 9638;
+
+constexpr double kListMarkerPixels = 24;
+
+QString ListMarker(const QTextList& list, const QTextBlock& block) {
+  switch (list.format().style()) {
+    case QTextListFormat::ListDisc:
+      return QString(QChar(0x2022));
+    case QTextListFormat::ListCircle:
+      return QString(QChar(0x25e6));
+    case QTextListFormat::ListSquare:
+      return QString(QChar(0x25aa));
+    default:
+      return list.itemText(block);
+  }
+}
 
 QString FamilyOf(const QTextCharFormat& format, const QString& fallback) {
   const QStringList families = format.fontFamilies().toStringList();
@@ -316,8 +332,22 @@ void RtfWriter::WriteImage(const QTextImageFormat& format) {
 }
 
 void RtfWriter::WriteBlock(const QTextBlock& block, bool inTable, const char* end) {
-  WriteParagraphProps(block.blockFormat(), inTable);
+  // Indent levels and lists become plain indents, and list items their visible marker, which
+  // every reader shows.
+  QTextBlockFormat format = block.blockFormat();
+  const QTextList* list = block.textList();
+  const int levels = format.indent() + (list != nullptr ? list->format().indent() : 0);
+  format.setLeftMargin(format.leftMargin() + levels * document_.indentWidth());
+  if (list != nullptr)
+    format.setTextIndent(format.textIndent() - kListMarkerPixels);
+  WriteParagraphProps(format, inTable);
   WriteCharProps(block.charFormat());
+  if (list != nullptr) {
+    out_ += "{\\listtext\\plain";
+    WriteCharProps(block.charFormat());
+    WriteText(ListMarker(*list, block));
+    out_ += "\\tab}";
+  }
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     if (!fragment.isValid())

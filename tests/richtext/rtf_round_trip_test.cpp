@@ -156,6 +156,23 @@ TEST(RtfRoundTrip, PicturesWithoutAGivenSizeKeepTheSizeTheyShowAt) {
       QSize(120, 60));
 }
 
+TEST(RtfRoundTrip, ListsBecomeTheirMarkersAndIndents) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  cursor.insertText("intro");
+  cursor.insertList(QTextListFormat::ListDisc);
+  cursor.insertText("first");
+  cursor.insertBlock();
+  cursor.insertText("second");
+  cursor.insertList(QTextListFormat::ListDecimal);
+  cursor.insertText("one");
+  const auto reread = ReadString(WriteRtf(document));
+  EXPECT_EQ(test::BlockTexts(*reread), u"intro\n•\tfirst\n•\tsecond\n1.\tone"_qs);
+  const QTextBlockFormat item = reread->findBlockByNumber(1).blockFormat();
+  EXPECT_DOUBLE_EQ(item.leftMargin(), document.indentWidth());
+  EXPECT_DOUBLE_EQ(item.textIndent(), -24);
+}
+
 TEST(RtfRoundTrip, SavedFileLoadsAgainAndFailedSaveKeepsTheOldFile) {
   QTemporaryDir dir;
   const auto original = RichDocument();
