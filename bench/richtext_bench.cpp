@@ -18,21 +18,56 @@ namespace {
 
 using namespace velmora::richtext;
 
-const char* const kTextPlaceholders[] = {
-    "$NAME$", "$AGE$", "$HEIGHT$", "$WEIGHT$", "$IMT$", "$SESSION_DURATION$", "$RR_COUNT$",
-    "$MEAN_PULSE$", "$RRNN$", "$RR_MIN$", "$RR_MAX$", "$SDNN$", "$MxDMn$", "$MxRMn$", "$RMSSD$",
-    "$CV$", "$Mo$", "$AMo$", "$VR$", "$IVR$", "$PAPR$", "$VPR$", "$IC$", "$IN$", "$TP$", "$VLF$",
-    "$LF$", "$HF$", "$VLF%$", "$LF%$", "$HF%$", "$LFnu$", "$HFnu$", "$CONCLUSION_HR$",
-    "$CONCLUSION_ADAPT$", "$CONCLUSION_REG_HF$", "$CONCLUSION_REG_LF$", "$CONCLUSION_REG_VLF$",
-    "$CONCLUSION_BALANCE$", "$CONCLUSION_IC$", "$CONCLUSION_IN$"};
+const char* const kTextPlaceholders[] = {"$NAME$",
+                                         "$AGE$",
+                                         "$HEIGHT$",
+                                         "$WEIGHT$",
+                                         "$IMT$",
+                                         "$SESSION_DURATION$",
+                                         "$RR_COUNT$",
+                                         "$MEAN_PULSE$",
+                                         "$RRNN$",
+                                         "$RR_MIN$",
+                                         "$RR_MAX$",
+                                         "$SDNN$",
+                                         "$MxDMn$",
+                                         "$MxRMn$",
+                                         "$RMSSD$",
+                                         "$CV$",
+                                         "$Mo$",
+                                         "$AMo$",
+                                         "$VR$",
+                                         "$IVR$",
+                                         "$PAPR$",
+                                         "$VPR$",
+                                         "$IC$",
+                                         "$IN$",
+                                         "$TP$",
+                                         "$VLF$",
+                                         "$LF$",
+                                         "$HF$",
+                                         "$VLF%$",
+                                         "$LF%$",
+                                         "$HF%$",
+                                         "$LFnu$",
+                                         "$HFnu$",
+                                         "$CONCLUSION_HR$",
+                                         "$CONCLUSION_ADAPT$",
+                                         "$CONCLUSION_REG_HF$",
+                                         "$CONCLUSION_REG_LF$",
+                                         "$CONCLUSION_REG_VLF$",
+                                         "$CONCLUSION_BALANCE$",
+                                         "$CONCLUSION_IC$",
+                                         "$CONCLUSION_IN$"};
 
 // Filler prose in Cyrillic, as templates are written, between the placeholders.
 QByteArray Prose(int sentences) {
   QByteArray text;
   for (int i = 0; i < sentences; ++i) {
-    text += "\\u1055?\\u1086?\\u1082?\\u1072?\\u1079?\\u1072?\\u1090?\\u1077?\\u1083?\\u1100? "
-            "variability of the rhythm reflects the regulation of the heart, sentence " +
-            QByteArray::number(i) + ". ";
+    text +=
+        "\\u1055?\\u1086?\\u1082?\\u1072?\\u1079?\\u1072?\\u1090?\\u1077?\\u1083?\\u1100? "
+        "variability of the rhythm reflects the regulation of the heart, sentence " +
+        QByteArray::number(i) + ". ";
   }
   return text;
 }
@@ -43,11 +78,13 @@ QByteArray Template() {
       "{\\colortbl;\\red0\\green0\\blue128;}\\f0\\fs22 "
       "\\pard\\qc{\\b\\fs28 Report}\\par\\pard\\qj ";
   const int textCount = static_cast<int>(std::size(kTextPlaceholders));
-  for (int i = 0; i < 9; ++i) rtf += Prose(3) + kTextPlaceholders[i] + QByteArray("\\par ");
+  for (int i = 0; i < 9; ++i)
+    rtf += Prose(3) + kTextPlaceholders[i] + QByteArray("\\par ");
   rtf += "\\pard\\qc $CHART_RR$\\par ";
   for (int r = 9; r < 33; r += 2) {
-    rtf += "\\trowd\\trgaph108\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\cellx4500\\cellx7500"
-           "\\cellx9000\\pard\\intbl index\\cell ";
+    rtf +=
+        "\\trowd\\trgaph108\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\cellx4500\\cellx7500"
+        "\\cellx9000\\pard\\intbl index\\cell ";
     rtf += kTextPlaceholders[r] + QByteArray("\\cell index\\cell ") +
            (r + 1 < 33 ? kTextPlaceholders[r + 1] : "") + "\\cell\\row ";
   }
@@ -64,7 +101,8 @@ QImage Chart() {
   chart.fill(Qt::white);
   QPainter painter(&chart);
   painter.setPen(QPen(Qt::blue, 4));
-  for (int x = 0; x < 1080; x += 10) painter.drawLine(x, 200 + x % 70, x + 10, 260 - x % 50);
+  for (int x = 0; x < 1080; x += 10)
+    painter.drawLine(x, 200 + x % 70, x + 10, 260 - x % 50);
   painter.end();
   chart.setDevicePixelRatio(2);
   return chart;
@@ -122,14 +160,16 @@ void BM_WriteReport(benchmark::State& state) {
   QTextDocument document;
   ReadRtf(Template(), &document);
   Fill(&document, Chart());
-  for (auto _ : state) benchmark::DoNotOptimize(WriteRtf(document).size());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(WriteRtf(document).size());
 }
 BENCHMARK(BM_WriteReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
