@@ -8,21 +8,18 @@
 #include <vector>
 
 #include "acquisition/record_file.h"
+#include "tests/support/file_bytes.h"
 
 namespace velmora {
 namespace {
+
+using test::WriteBytes;
 
 class FakeClock : public TMonotonicClock {
  public:
   qint64 NowMs() const override { return Now; }
   qint64 Now = 5'000'000;  // anywhere: pacing counts from the opening
 };
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-  QFile file(fileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 // Frames (k, 100 + k) for k = 1 .. count.
 QByteArray EcgFrames(int count) {

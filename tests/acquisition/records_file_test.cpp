@@ -6,19 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/file_bytes.h"
+
 namespace velmora {
 namespace {
 
-QByteArray ReadBytes(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-  QFile file(fileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 class RecordFileTest : public ::testing::Test {
  protected:

@@ -8,14 +8,10 @@
 
 #include "platform/richtext/document_printer.h"
 #include "tests/richtext/richtext_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace velmora::richtext {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int CountPages(const QByteArray& pdf) {
   int pages = 0;
@@ -44,7 +40,7 @@ TEST(DocumentPrinter, PdfWithPicturesMarginsAndJobTitle) {
   EXPECT_EQ(PrintDocument(document, &printer, "Velmora - report"), 1);
   EXPECT_EQ(printer.docName(), "Velmora - report");
   EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
-  const QByteArray pdf = ReadAll(path);
+  const QByteArray pdf = velmora::test::ReadBytes(path);
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_EQ(CountPages(pdf), 1);
   EXPECT_TRUE(pdf.contains("/Subtype /Image"));  // the picture is in the output
@@ -61,7 +57,7 @@ TEST(DocumentPrinter, LongDocumentsGetSeveralPagesAndEmptyOnesNone) {
   document.setPlainText(lines.join('\n'));
   const int pages = ExportPdf(document, dir.filePath("long.pdf"), "long");
   EXPECT_GT(pages, 1);
-  EXPECT_EQ(CountPages(ReadAll(dir.filePath("long.pdf"))), pages);
+  EXPECT_EQ(CountPages(velmora::test::ReadBytes(dir.filePath("long.pdf"))), pages);
 
   // Indents keep their size on paper: a wide left margin makes the same text longer.
   QTextDocument indented;

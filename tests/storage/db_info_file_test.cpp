@@ -9,14 +9,12 @@
 #include <csignal>
 
 #include "storage/name_value_lines.h"
+#include "tests/support/file_bytes.h"
 
 namespace velmora {
 namespace {
 
-QByteArray ReadBytes(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadBytes;
 
 TEST(InfoFileEscapes, StoredFormsAndReadBack) {
   struct Case {

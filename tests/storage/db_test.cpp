@@ -9,20 +9,13 @@
 #include <vector>
 
 #include "platform/text_codec.h"
+#include "tests/support/file_bytes.h"
 
 namespace velmora {
 namespace {
 
-QByteArray ReadBytes(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-  QFile file(fileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 QStringList Subfolders(const QString& path) {
   return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
