@@ -105,3 +105,14 @@ function(velmora_tool name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# velmora_include_fragments(): includes every *.cmake fragment of the current folder, so
+# that each group of tests or benchmarks declares its programs in a file of its own.
+# A macro, so the fragments run in the folder's own scope.
+macro(velmora_include_fragments)
+  file(GLOB _velmora_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _velmora_fragments)
+  foreach(_velmora_fragment IN LISTS _velmora_fragments)
+    include(${_velmora_fragment})
+  endforeach()
+endmacro()
