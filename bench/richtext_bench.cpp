@@ -13,52 +13,11 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/text_replace.h"
+#include "tests/richtext/report_placeholders.h"
 
 namespace {
 
 using namespace velmora::richtext;
-
-const char* const kTextPlaceholders[] = {"$NAME$",
-                                         "$AGE$",
-                                         "$HEIGHT$",
-                                         "$WEIGHT$",
-                                         "$IMT$",
-                                         "$SESSION_DURATION$",
-                                         "$RR_COUNT$",
-                                         "$MEAN_PULSE$",
-                                         "$RRNN$",
-                                         "$RR_MIN$",
-                                         "$RR_MAX$",
-                                         "$SDNN$",
-                                         "$MxDMn$",
-                                         "$MxRMn$",
-                                         "$RMSSD$",
-                                         "$CV$",
-                                         "$Mo$",
-                                         "$AMo$",
-                                         "$VR$",
-                                         "$IVR$",
-                                         "$PAPR$",
-                                         "$VPR$",
-                                         "$IC$",
-                                         "$IN$",
-                                         "$TP$",
-                                         "$VLF$",
-                                         "$LF$",
-                                         "$HF$",
-                                         "$VLF%$",
-                                         "$LF%$",
-                                         "$HF%$",
-                                         "$LFnu$",
-                                         "$HFnu$",
-                                         "$CONCLUSION_HR$",
-                                         "$CONCLUSION_ADAPT$",
-                                         "$CONCLUSION_REG_HF$",
-                                         "$CONCLUSION_REG_LF$",
-                                         "$CONCLUSION_REG_VLF$",
-                                         "$CONCLUSION_BALANCE$",
-                                         "$CONCLUSION_IC$",
-                                         "$CONCLUSION_IN$"};
 
 // Filler prose in Cyrillic, as templates are written, between the placeholders.
 QByteArray Prose(int sentences) {
@@ -77,20 +36,20 @@ QByteArray Template() {
       "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
       "{\\colortbl;\\red0\\green0\\blue128;}\\f0\\fs22 "
       "\\pard\\qc{\\b\\fs28 Report}\\par\\pard\\qj ";
-  const int textCount = static_cast<int>(std::size(kTextPlaceholders));
+  const int textCount = static_cast<int>(std::size(test::kReportTextPlaceholders));
   for (int i = 0; i < 9; ++i)
-    rtf += Prose(3) + kTextPlaceholders[i] + QByteArray("\\par ");
+    rtf += Prose(3) + test::kReportTextPlaceholders[i] + QByteArray("\\par ");
   rtf += "\\pard\\qc $CHART_RR$\\par ";
   for (int r = 9; r < 33; r += 2) {
     rtf +=
         "\\trowd\\trgaph108\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\cellx4500\\cellx7500"
         "\\cellx9000\\pard\\intbl index\\cell ";
-    rtf += kTextPlaceholders[r] + QByteArray("\\cell index\\cell ") +
-           (r + 1 < 33 ? kTextPlaceholders[r + 1] : "") + "\\cell\\row ";
+    rtf += test::kReportTextPlaceholders[r] + QByteArray("\\cell index\\cell ") +
+           (r + 1 < 33 ? test::kReportTextPlaceholders[r + 1] : "") + "\\cell\\row ";
   }
   rtf += "\\pard\\qc $CHART_SPECTRUM$\\par\\pard\\qj ";
   for (int i = 33; i < textCount; ++i) {
-    rtf += Prose(6) + "{\\cf1 " + kTextPlaceholders[i] + "}\\par ";
+    rtf += Prose(6) + "{\\cf1 " + test::kReportTextPlaceholders[i] + "}\\par ";
   }
   rtf += Prose(20) + "}";
   return rtf;
@@ -110,7 +69,7 @@ QImage Chart() {
 
 void Fill(QTextDocument* document, const QImage& chart) {
   BatchUpdate batch(document);
-  for (const char* placeholder : kTextPlaceholders) {
+  for (const char* placeholder : test::kReportTextPlaceholders) {
     ReplaceText(document, placeholder, QStringLiteral("value of ") + placeholder + " 123.4");
   }
   ReplaceWithPicture(document, "$CHART_RR$", chart, "$CHART_RR$");

@@ -7,9 +7,11 @@
 #include <QTextCursor>
 #include <QTextTable>
 #include <QUrl>
+#include <span>
 
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "tests/richtext/report_placeholders.h"
 #include "tests/richtext/richtext_test_support.h"
 
 namespace velmora::richtext {
@@ -84,52 +86,13 @@ TEST(RtfFixtures, NotesWrittenByAWordProcessor) {
 
 TEST(RtfFixtures, ReportTemplateHasEveryPlaceholderItsTableAndLogo) {
   const auto document = LoadFixture("report_template.rtf");
-  const char* placeholders[] = {"$NAME$",
-                                "$AGE$",
-                                "$HEIGHT$",
-                                "$WEIGHT$",
-                                "$IMT$",
-                                "$SESSION_DURATION$",
-                                "$RR_COUNT$",
-                                "$MEAN_PULSE$",
-                                "$RRNN$",
-                                "$CHART_RR$",
-                                "$CHART_SPECTRUM$",
-                                "$RR_MIN$",
-                                "$RR_MAX$",
-                                "$SDNN$",
-                                "$MxDMn$",
-                                "$MxRMn$",
-                                "$RMSSD$",
-                                "$CV$",
-                                "$Mo$",
-                                "$AMo$",
-                                "$VR$",
-                                "$IVR$",
-                                "$PAPR$",
-                                "$VPR$",
-                                "$IC$",
-                                "$IN$",
-                                "$TP$",
-                                "$VLF$",
-                                "$LF$",
-                                "$HF$",
-                                "$VLF%$",
-                                "$LF%$",
-                                "$HF%$",
-                                "$LFnu$",
-                                "$HFnu$",
-                                "$CONCLUSION_HR$",
-                                "$CONCLUSION_ADAPT$",
-                                "$CONCLUSION_REG_HF$",
-                                "$CONCLUSION_REG_LF$",
-                                "$CONCLUSION_REG_VLF$",
-                                "$CONCLUSION_BALANCE$",
-                                "$CONCLUSION_IC$",
-                                "$CONCLUSION_IN$"};
-  for (const char* placeholder : placeholders) {
-    EXPECT_FALSE(document->find(placeholder, 0, QTextDocument::FindCaseSensitively).isNull())
-        << placeholder;
+  using Group = std::span<const char* const>;
+  for (const Group group :
+       {Group(test::kReportTextPlaceholders), Group(test::kReportChartPlaceholders)}) {
+    for (const char* placeholder : group) {
+      EXPECT_FALSE(document->find(placeholder, 0, QTextDocument::FindCaseSensitively).isNull())
+          << placeholder;
+    }
   }
   QTextTable* table = document->find("$RR_MIN$").currentTable();
   ASSERT_NE(table, nullptr);
