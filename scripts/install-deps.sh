@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   python3 python3-xlwt
   xvfb xauth fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()
