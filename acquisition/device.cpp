@@ -28,9 +28,11 @@ bool TDeviceBase::LoadDriver(const char* fileName) {
     void** target;
   };
   const Entry entries[] = {
-      {"Open", reinterpret_cast<void**>(&_Open)},   {"Close", reinterpret_cast<void**>(&_Close)},
-      {"Start", reinterpret_cast<void**>(&_Start)}, {"Stop", reinterpret_cast<void**>(&_Stop)},
-      {"Read", reinterpret_cast<void**>(&_Read)},
+      {"Open", reinterpret_cast<void**>(&Entries.Open)},
+      {"Close", reinterpret_cast<void**>(&Entries.Close)},
+      {"Start", reinterpret_cast<void**>(&Entries.Start)},
+      {"Stop", reinterpret_cast<void**>(&Entries.Stop)},
+      {"Read", reinterpret_cast<void**>(&Entries.Read)},
   };
   for (const Entry& entry : entries) {
     errno = 0;
@@ -45,6 +47,7 @@ bool TDeviceBase::LoadDriver(const char* fileName) {
                                 .arg(code),
                             QStringLiteral("Error"));
       }
+      UnloadDriver();  // nothing half bound
       return false;
     }
   }
@@ -57,16 +60,16 @@ void TDeviceBase::UnloadDriver() {
     dlclose(DLLHandle);
   }
   DLLHandle = nullptr;
-  _Open = nullptr;
-  _Close = nullptr;
-  _Start = nullptr;
-  _Stop = nullptr;
-  _Read = nullptr;
+  Entries = {};
   IsDLLLoaded = false;
 }
 
+bool TDeviceBase::HasDriverEntries() const {
+  return Entries.Open && Entries.Close && Entries.Start && Entries.Stop && Entries.Read;
+}
+
 bool TDeviceBase::OpenFirstDevice() {
-  void* handle = _Open(nullptr);
+  void* handle = DriverOpen(nullptr);
   if (handle == nullptr || reinterpret_cast<uintptr_t>(handle) == kNoDevice) {
     DeviceHandle = kNoDevice;
     return false;
@@ -77,8 +80,8 @@ bool TDeviceBase::OpenFirstDevice() {
 
 void TDeviceBase::CloseDevice() {
   if (!Options.EmulationDevice && DeviceHandle != kNoDevice && IsDLLLoaded) {
-    _Stop(Handle());
-    _Close(Handle());
+    Entries.Stop(Handle());
+    Entries.Close(Handle());
   }
   DeviceHandle = kNoDevice;
 }
@@ -115,7 +118,7 @@ bool TDevice::Open() {
   if (!OpenFirstDevice()) {
     return false;
   }
-  if (_Start(Handle(), 3) == 0) {
+  if (!DriverStart(3)) {
     return false;  // the handle stays for the next Close
   }
   if (Options.DeviceWriteEmuData) {
@@ -135,8 +138,7 @@ void TDevice::Reset() {
   Chain.Reset();
 }
 
-bool TDevice::Read(float& Time, float& ECGValue, float& PulseValue, float& PulseTime,
-                   float& PulseECGValue) {
+bool TDevice::Read(TEcgSample& sample) {
   if (DeviceHandle == kNoDevice && !Options.EmulationDevice) {
     return false;
   }
@@ -147,7 +149,7 @@ bool TDevice::Read(float& Time, float& ECGValue, float& PulseValue, float& Pulse
       return false;
     }
   } else {
-    const auto* frame = static_cast<const TDataFrame*>(_Read(Handle()));
+    const auto* frame = static_cast<const TDataFrame*>(DriverRead());
     if (frame == nullptr) {
       return false;
     }
@@ -156,15 +158,15 @@ bool TDevice::Read(float& Time, float& ECGValue, float& PulseValue, float& Pulse
       Capture.Append(frame->Values[0], frame->Values[1]);  // raw, before inversion and filters
     }
   }
-  const EcgChainSample sample = Chain.Put(raw);
-  Time = sample.time;
-  ECGValue = sample.ecg;
-  if (sample.beat) {
-    PulseValue = sample.pulseValue;
-    PulseTime = sample.pulseTime;
-    PulseECGValue = sample.pulseEcgValue;
-  } else {
-    PulseValue = -1;
+  const EcgChainSample out = Chain.Put(raw);
+  sample = TEcgSample{};
+  sample.Time = out.time;
+  sample.Value = out.ecg;
+  if (out.beat) {
+    sample.HasBeat = true;
+    sample.RR = out.pulseValue;
+    sample.RTime = out.pulseTime;
+    sample.RValue = out.pulseEcgValue;
   }
   return true;
 }
@@ -195,7 +197,7 @@ bool TDeviceMini::Open() {
   if (!OpenFirstDevice()) {
     return false;
   }
-  return _Start(Handle(), 1) != 0;  // channel 0 only; the pulse sensor captures nothing
+  return DriverStart(1);  // channel 0 only; the pulse sensor captures nothing
 }
 
 bool TDeviceMini::Close() {
@@ -208,11 +210,7 @@ void TDeviceMini::Reset() {
   GlobalCounter = 0;
 }
 
-bool TDeviceMini::Read(float&, float&, float&, float&, float&) {
-  return false;
-}
-
-bool TDeviceMini::Read(float& PulseValue, float& PulseTime) {
+bool TDeviceMini::Read(TPulseBeat& beat) {
   if (DeviceHandle == kNoDevice && !Options.EmulationDevice) {
     return false;
   }
@@ -224,18 +222,18 @@ bool TDeviceMini::Read(float& PulseValue, float& PulseTime) {
     }
     value = static_cast<uint16_t>(*next);
   } else {
-    const void* frame = _Read(Handle());
+    const void* frame = DriverRead();
     if (frame == nullptr) {
       return false;
     }
     std::memcpy(&value, frame, sizeof value);  // channel 0: the RR interval in ms
   }
-  PulseValue = value;
+  beat.RR = value;
   if (value == 0) {
-    return false;  // no new beat
+    return false;  // no new beat; RR tells a frame came
   }
-  PulseTime = PulseTimeSum;
-  PulseTimeSum += PulseValue;
+  beat.Time = PulseTimeSum;
+  PulseTimeSum += value;
   return true;
 }
 

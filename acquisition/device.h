@@ -10,8 +10,8 @@
 // Use (all on one thread, from the session's timer):
 //   TDevice device(options);
 //   if (!device.Open()) { ...warn, end the session... }
-//   float t, ecg, rr, beatTime, amplitude;
-//   while (device.Read(t, ecg, rr, beatTime, amplitude)) { ...rr > 0 is a beat... }
+//   TEcgSample sample;
+//   while (device.Read(sample)) { ...sample.HasBeat: a beat with its RR... }
 //   device.Close();
 
 #include <QString>
@@ -37,6 +37,22 @@ struct TDataFrame {
 };
 static_assert(sizeof(TDataFrame) == 132);
 using PDataFrame = TDataFrame*;
+
+// One ECG frame as TDevice::Read gives it.
+struct TEcgSample {
+  double Time = 0;       // s from the first sample of the run
+  float Value = 0;       // filtered ECG, uV
+  bool HasBeat = false;  // a beat was detected at this sample
+  float RR = 0;          // ms, the interval ending at this beat (when HasBeat)
+  double RTime = 0;      // s, time of the R wave (when HasBeat)
+  float RValue = 0;      // uV, R-wave amplitude (when HasBeat)
+};
+
+// One beat as TDeviceMini::Read gives it.
+struct TPulseBeat {
+  float RR = 0;     // ms
+  double Time = 0;  // ms, sum of the intervals before it since Open
+};
 
 inline constexpr char kEcgDriverFile[] = "ecgrec_v2.so";
 inline constexpr char kMiniDriverFile[] = "pulsor.so";
@@ -64,27 +80,30 @@ class TDeviceBase {
 
   virtual bool Open() = 0;
   virtual bool Close() = 0;
-  virtual bool Read(float& Time, float& ECGValue, float& PulseValue, float& PulseTime,
-                    float& PulseECGValue) = 0;
   virtual void Reset() = 0;
 
   // Loads `fileName` from the program folder and binds the five entry points.
-  // A library without one of them shows "Error Load Proc -<name>; <code>".
+  // A library without one of them shows "Error Load Proc -<name>; <code>" and
+  // leaves none bound.
   bool LoadDriver(const char* fileName);
   void UnloadDriver();
+  // All five entry points are bound (the same as IsDLLLoaded, for tests that
+  // check a broken library leaves nothing half bound).
+  bool HasDriverEntries() const;
 
   bool IsDLLLoaded = false;
   uintptr_t DeviceHandle = kNoDevice;
   void* DLLHandle = nullptr;
-  TDLLOpen _Open = nullptr;
-  TDLLClose _Close = nullptr;
-  TDLLStart _Start = nullptr;
-  TDLLStop _Stop = nullptr;
-  TDLLRead _Read = nullptr;
 
  protected:
+  // The driver's entry points on the open device (thin calls; the driver
+  // checks the handle).
+  void* DriverOpen(const char* serial) const { return Entries.Open(serial); }
+  bool DriverStart(uint32_t mask) const { return Entries.Start(Handle(), mask) != 0; }
+  const void* DriverRead() const { return Entries.Read(Handle()); }
+
   void* Handle() const { return reinterpret_cast<void*>(DeviceHandle); }
-  // _Open(null): the first device the driver finds; false when there is none.
+  // Opens the first device the driver finds; false when there is none.
   bool OpenFirstDevice();
   // Stops and closes an open device (not in emulation).
   void CloseDevice();
@@ -92,6 +111,16 @@ class TDeviceBase {
   const TMonotonicClock& Clock() const { return Options.Clock ? *Options.Clock : SteadyClock(); }
 
   TDeviceOptions Options;
+
+ private:
+  struct DriverEntryPoints {
+    TDLLOpen Open = nullptr;
+    TDLLClose Close = nullptr;
+    TDLLStart Start = nullptr;
+    TDLLStop Stop = nullptr;
+    TDLLRead Read = nullptr;
+  };
+  DriverEntryPoints Entries;
 };
 
 // The ECG recorder: 500 frames per second through inversion, filters and both
@@ -108,10 +137,9 @@ class TDevice : public TDeviceBase {
   bool Close() override;  // always true
   void Reset() override;
   // One frame at most: its time (s), filtered ECG (uV) and, at a beat, the RR
-  // interval (ms), R-wave time (s) and amplitude (uV); PulseValue is -1 and the
-  // other two keep their values when there is no beat. False: no frame.
-  bool Read(float& Time, float& ECGValue, float& PulseValue, float& PulseTime,
-            float& PulseECGValue) override;
+  // interval (ms), R-wave time (s) and amplitude (uV); without a beat those
+  // three are 0. False: no frame now (`sample` is left as it was).
+  bool Read(TEcgSample& sample);
 
   bool IsManual() const { return Chain.IsManual(); }
   void SetManual(bool manual) { Chain.SetManual(manual); }
@@ -136,16 +164,13 @@ class TDeviceMini : public TDeviceBase {
   bool Open() override;
   bool Close() override;  // always true
   void Reset() override;
-  // The pulse sensor has no samples to give; always false.
-  bool Read(float& Time, float& ECGValue, float& PulseValue, float& PulseTime,
-            float& PulseECGValue) override;
   // The next beat: its interval (ms) and the sum of the intervals before it
-  // since Open (ms). False when nothing new came, or the value was 0 (no beat;
-  // PulseValue then holds 0).
-  bool Read(float& PulseValue, float& PulseTime);
+  // since Open (ms). False when no frame came (`beat` is left as it was) or the
+  // frame held 0, no beat (RR is then 0 and Time is left as it was).
+  bool Read(TPulseBeat& beat);
 
   int32_t GlobalCounter = 0;
-  float PulseTimeSum = 0;
+  double PulseTimeSum = 0;  // ms; 64 bits so that long runs keep whole milliseconds
 
  private:
   TEmuMiniPlayback Playback;

@@ -53,14 +53,15 @@ TEST_F(DeviceOnSimulatedBridge, RecorderBeatsMatchTheSimulatedHeart) {
   int frames = 0;
   float lastTime = -1;
   RunTimer(5000, [&] {
-    float t, ecg, rr, at = 0, amplitude = 0;
-    while (device.Read(t, ecg, rr, at, amplitude)) {
+    TEcgSample sample;
+    while (device.Read(sample)) {
+      const float t = static_cast<float>(sample.Time);
       ASSERT_EQ(t, static_cast<float>(frames / 500.0));
-      ASSERT_LT(std::abs(ecg), 3000.0f);
+      ASSERT_LT(std::abs(sample.Value), 3000.0f);
       ++frames;
       lastTime = t;
-      if (rr > 0) {
-        beats.push_back({rr, at, amplitude});
+      if (sample.HasBeat && sample.RR > 0) {
+        beats.push_back({sample.RR, static_cast<float>(sample.RTime), sample.RValue});
       }
     }
   });
@@ -94,9 +95,9 @@ TEST_F(DeviceOnSimulatedBridge, PulseSensorIntervalsAreTheHeartsIntervals) {
   ASSERT_TRUE(mini.Open());
   std::vector<std::pair<float, float>> beats;
   RunTimer(4000, [&] {
-    float rr, at;
-    while (mini.Read(rr, at)) {
-      beats.emplace_back(rr, at);
+    TPulseBeat beat;
+    while (mini.Read(beat)) {
+      beats.emplace_back(beat.RR, static_cast<float>(beat.Time));
     }
   });
   mini.Close();
@@ -132,12 +133,12 @@ TEST_F(DeviceOnSimulatedBridge, PulseSensorFramesZeroAnd812And0And790) {
   std::vector<Call> calls;
   RunTimer(2000, [&] {
     for (;;) {
-      float rr = -5, at = -5;
-      const bool result = mini.Read(rr, at);
-      if (rr == -5) {
+      TPulseBeat beat{-5, -5};
+      const bool result = mini.Read(beat);
+      if (beat.RR == -5) {
         break;  // no frame
       }
-      calls.push_back({result, rr, at});
+      calls.push_back({result, beat.RR, static_cast<float>(beat.Time)});
     }
   });
   mini.Close();
@@ -158,9 +159,9 @@ TEST_F(DeviceOnSimulatedBridge, CaptureHoldsTheRawFramesThatReadConsumed) {
     device.SetECGInvert(true);
     ASSERT_TRUE(device.Open());
     RunTimer(1000, [&] {
-      float t, ecg, rr, at, amplitude;
-      while (device.Read(t, ecg, rr, at, amplitude)) {
-        filtered.push_back(ecg);
+      TEcgSample sample;
+      while (device.Read(sample)) {
+        filtered.push_back(sample.Value);
       }
     });
     device.Close();

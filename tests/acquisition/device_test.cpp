@@ -54,9 +54,9 @@ TEST_F(DeviceTest, EmulationNeedsTheDriverAllTheSame) {
   EXPECT_FALSE(device.IsDLLLoaded);
   EXPECT_FALSE(device.Open());
   EXPECT_FALSE(mini.Open());
-  float t = 0, ecg = 0, rr = 0, at = 0, amplitude = 0;
+  TEcgSample sample;
   clock_.Now += 1000;
-  EXPECT_FALSE(device.Read(t, ecg, rr, at, amplitude)) << "nothing plays without the driver";
+  EXPECT_FALSE(device.Read(sample)) << "nothing plays without the driver";
   EXPECT_TRUE(messages_.empty()) << "a missing driver is the session's to report";
 }
 
@@ -72,7 +72,7 @@ TEST_F(DeviceTest, DriverWithoutAnExportShowsOneMessageAndNeverOpens) {
   messages_[0].section("; ", 1).toInt(&isNumber);
   EXPECT_TRUE(isNumber);
   EXPECT_FALSE(device.Open());
-  EXPECT_EQ(device._Start, nullptr);
+  EXPECT_FALSE(device.HasDriverEntries());
   EXPECT_EQ(messages_.size(), 1u);
 }
 
@@ -100,23 +100,23 @@ TEST_F(DeviceTest, PlaybackRunsTheEcgChainOnEveryRecord) {
   reference.SetupECG(false, 50, 400);
 
   int frames = 0, beats = 0;
-  float pulseTime = -7, amplitude = -7;
   for (int tick = 0; tick < 30; ++tick) {  // 3 s of 100 ms timer ticks
     clock_.Now += 100;
-    float t, ecg, rr;
-    while (device.Read(t, ecg, rr, pulseTime, amplitude)) {
+    TEcgSample sample;
+    while (device.Read(sample)) {
       if (frames == 1000) {
         device.SetManual(true);  // takes effect on the very next frame
         reference.SetManual(true);
       }
       const EcgChainSample expected = reference.Put(raw[frames % raw.size()]);
-      ASSERT_EQ(t, static_cast<float>(frames / 500.0)) << frames;
-      ASSERT_EQ(ecg, expected.ecg) << frames;
-      ASSERT_EQ(rr, expected.pulseValue) << frames;
+      ASSERT_EQ(static_cast<float>(sample.Time), static_cast<float>(frames / 500.0)) << frames;
+      ASSERT_EQ(sample.Value, expected.ecg) << frames;
+      ASSERT_EQ(sample.HasBeat, expected.beat) << frames;
+      ASSERT_EQ(sample.HasBeat ? sample.RR : -1.0f, expected.pulseValue) << frames;
       if (expected.beat) {
         ++beats;
-        EXPECT_EQ(pulseTime, expected.pulseTime);
-        EXPECT_EQ(amplitude, expected.pulseEcgValue);
+        EXPECT_EQ(static_cast<float>(sample.RTime), static_cast<float>(expected.pulseTime));
+        EXPECT_EQ(sample.RValue, expected.pulseEcgValue);
       }
       ++frames;
     }
@@ -125,13 +125,13 @@ TEST_F(DeviceTest, PlaybackRunsTheEcgChainOnEveryRecord) {
   EXPECT_GT(beats, 2);
   EXPECT_EQ(device.GlobalCounter(), frames);
   device.Close();
-  float t, ecg, rr;
+  TEcgSample sample;
   clock_.Now += 1000;
-  EXPECT_FALSE(device.Read(t, ecg, rr, pulseTime, amplitude));
+  EXPECT_FALSE(device.Read(sample));
   ASSERT_TRUE(device.Open());  // opening again starts afresh
   clock_.Now += 10;
-  ASSERT_TRUE(device.Read(t, ecg, rr, pulseTime, amplitude));
-  EXPECT_EQ(t, 0.0f);
+  ASSERT_TRUE(device.Read(sample));
+  EXPECT_EQ(sample.Time, 0.0);
 }
 
 TEST_F(DeviceTest, MiniPlaybackDeliversIntervalsAndSkipsZeros) {
@@ -139,21 +139,19 @@ TEST_F(DeviceTest, MiniPlaybackDeliversIntervalsAndSkipsZeros) {
   WriteText("device_mini.emu", "800\r\n0\r\n1000\r\n");
   TDeviceMini mini(Options(true));
   ASSERT_TRUE(mini.Open());
-  float rr = -5, at = -5;
+  TPulseBeat beat{-5, -5};
   clock_.Now += 1;
-  ASSERT_TRUE(mini.Read(rr, at));
-  EXPECT_EQ(rr, 800);
-  EXPECT_EQ(at, 0);
-  EXPECT_FALSE(mini.Read(rr, at)) << "nothing due before 800 ms";
+  ASSERT_TRUE(mini.Read(beat));
+  EXPECT_EQ(beat.RR, 800);
+  EXPECT_EQ(beat.Time, 0);
+  EXPECT_FALSE(mini.Read(beat)) << "nothing due before 800 ms";
   clock_.Now += 800;
-  rr = -5;
-  EXPECT_FALSE(mini.Read(rr, at)) << "the 0 line is no beat";
-  EXPECT_EQ(rr, 0);
-  ASSERT_TRUE(mini.Read(rr, at));
-  EXPECT_EQ(rr, 1000);
-  EXPECT_EQ(at, 800);
-  float five[5];
-  EXPECT_FALSE(mini.Read(five[0], five[1], five[2], five[3], five[4])) << "no samples";
+  beat.RR = -5;
+  EXPECT_FALSE(mini.Read(beat)) << "the 0 line is no beat";
+  EXPECT_EQ(beat.RR, 0);
+  ASSERT_TRUE(mini.Read(beat));
+  EXPECT_EQ(beat.RR, 1000);
+  EXPECT_EQ(beat.Time, 800);
 }
 
 // The emulation files the build lays into the program folder tell of one
@@ -178,9 +176,11 @@ TEST_F(DeviceTest, ShippedEmulationFilesDescribeOneHeart) {
   int compared = 0;
   for (int tick = 0; tick < 200; ++tick) {  // 20 s
     clock_.Now += 100;
-    float t, ecg, rr, at, amplitude;
-    while (device.Read(t, ecg, rr, at, amplitude)) {
-      if (rr <= 0 || at < 2) {
+    TEcgSample sample;
+    while (device.Read(sample)) {
+      const float rr = sample.RR;
+      const float at = static_cast<float>(sample.RTime);
+      if (!sample.HasBeat || rr <= 0 || at < 2) {
         continue;
       }
       // Frame 0 is the recorder's sample 1.
