@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   python3 python3-xlwt
+  python3-numpy python3-scipy libedf-dev
   xvfb xauth fonts-dejavu-core
   poppler-utils
 )
