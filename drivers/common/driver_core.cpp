@@ -18,7 +18,7 @@
 
 #include "drivers/common/description.h"
 #include "drivers/common/driver_log.h"
-#include "drivers/common/named_mutex.h"
+#include "platform/sharedmem/named_mutex.h"
 
 namespace velmora::driver {
 namespace {
@@ -315,13 +315,12 @@ void* OpenBySerial(const char* serial) {
       }
     }
   }
-  const NamedMutex::Wait wait = open_mutex.Acquire(kOpenMutexTimeoutMs);
-  if (wait != NamedMutex::Wait::kAcquired && wait != NamedMutex::Wait::kAbandoned) {
+  if (!Holds(open_mutex.Lock(milliseconds(kOpenMutexTimeoutMs)))) {
     Log("Device %d open error: mutex waiting timeout or failed\n", count);
     return nullptr;
   }
   struct Release {
-    ~Release() { open_mutex.Release(); }
+    ~Release() { open_mutex.Unlock(); }
   } release;
 
   auto* cb = new (std::nothrow) DEVCB;
@@ -485,7 +484,7 @@ void LoadLibrary(const DriverProfile& driver, const void* self) {
                 local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
                 local.tm_sec);
   LogText(line);
-  if (!open_mutex.Create(driver.mutex_name)) {
+  if (!open_mutex.Open(driver.mutex_name)) {
     LogText("Driver loading error: CreateMutex failed\n");
     return;
   }

@@ -8,7 +8,3 @@ velmora_fuzzer(ecg_stream_fuzzer
 velmora_fuzzer(pulse_stream_fuzzer
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/pulse_stream_fuzzer.cpp
   LIBS velmora_pulsor_core)
-
-velmora_gtest(driver_named_mutex_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/named_mutex_test.cpp
-  LIBS velmora_driver_common)
