@@ -11,20 +11,13 @@ namespace velmora {
 
 namespace {
 
-// FFTW's planner keeps process-wide tables and is not reentrant: only executing a
-// plan may run concurrently, so creating and destroying plans is serialised here.
-std::mutex& PlannerMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
 struct FftwFree {
   void operator()(void* p) const { fftw_free(p); }
 };
 
 struct PlanDestroy {
   void operator()(fftw_plan plan) const {
-    std::lock_guard lock(PlannerMutex());
+    std::lock_guard lock(FftwPlannerMutex());
     fftw_destroy_plan(plan);
   }
 };
@@ -32,6 +25,11 @@ struct PlanDestroy {
 using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDestroy>;
 
 }  // namespace
+
+std::mutex& FftwPlannerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 void ApplyHannWindow(std::span<float> X) {
   const auto n_samples = X.size();
@@ -66,7 +64,7 @@ int CalcSpectrum(std::span<float> X, std::span<float> P) {
   }
   Plan plan;
   {
-    std::lock_guard lock(PlannerMutex());
+    std::lock_guard lock(FftwPlannerMutex());
     // FFTW_ESTIMATE plans without touching the arrays and in well under a millisecond.
     plan.reset(fftw_plan_dft_r2c_1d(n, in.get(), out.get(), FFTW_ESTIMATE));
   }

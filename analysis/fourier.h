@@ -1,8 +1,13 @@
 #pragma once
 
+#include <mutex>
 #include <span>
 
 namespace velmora {
+
+// FFTW's planner keeps process-wide tables and is not reentrant: only executing a
+// plan may run concurrently, so every creation and destruction of a plan holds this.
+std::mutex& FftwPlannerMutex();
 
 // Power spectrum of an interval series with its mean removed.
 // X holds the N samples and is overwritten by the Hann-windowed samples (gain 1.633).

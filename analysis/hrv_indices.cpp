@@ -62,7 +62,8 @@ bool IsArtefact(float interval) {
   return !(interval >= kMinInterval && interval <= kMaxInterval);
 }
 
-// Intervals of the beats not flagged bad, then without artefacts and their neighbours.
+}  // namespace
+
 std::vector<float> AnalysedSeries(std::span<const TRRData> beats) {
   std::vector<float> series;
   if (beats.size() < 2) {
@@ -98,6 +99,8 @@ std::vector<float> AnalysedSeries(std::span<const TRRData> beats) {
   series.resize(kept);
   return series;
 }
+
+namespace {
 
 // N * 0.01 rounded to the nearest integer, halves to even, without binary fractions.
 std::size_t TrimCount(std::size_t n) {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "analysis/rr_data.h"
 
@@ -23,5 +24,9 @@ inline constexpr const char* kHRVSmallSampleError = "Error=Маленькая в
 // list already writes the normalised powers when their denominator vanishes.
 // Pure function of its input; safe to call from any thread.
 void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result);
+
+// The series CalcHRVIndices analyses, in ms: the intervals of the beats not flagged
+// IsBad, then without the intervals outside 300..1700 ms and their neighbours.
+std::vector<float> AnalysedSeries(std::span<const TRRData> RRList);
 
 }  // namespace velmora
