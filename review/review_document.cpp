@@ -1,0 +1,272 @@
+#include "review/review_document.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "analysis/hrv_indices.h"
+#include "analysis/result_list.h"
+#include "review/beat_edit_commands.h"
+#include "review/beat_rules.h"
+
+namespace velmora {
+namespace {
+
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The index of a spectral key "FF<k>"/"FA<k>", or -1.
+long SpectralIndex(std::string_view key) {
+  long k = 0;
+  const char* end = key.data() + key.size();
+  const auto [ptr, ec] = std::from_chars(key.data() + 2, end, k);
+  return ec == std::errc() && ptr == end ? k : -1;
+}
+
+}  // namespace
+
+ReviewDocument::ReviewDocument(QObject* parent) : QObject(parent) {}
+
+ReviewDocument::~ReviewDocument() {
+  // The commands point back here; drop them before the members they use go away.
+  FUndo.clear();
+}
+
+QString ReviewDocument::ExaminationFolder() const {
+  const qsizetype slash = FPrefix.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : FPrefix.left(slash + 1);
+}
+
+QString ReviewDocument::IgnoreInvalidRRParamName() const {
+  return FPrefix.mid(ExaminationFolder().size()) + QStringLiteral("IgnoreInvalidRR");
+}
+
+void ReviewDocument::Clear() {
+  FUndo.clear();
+  FPrefix.clear();
+  FEcg = {};
+  FBeats.clear();
+  FLastSampleTime = 0;
+  FRealSessionDuration = 0;
+  FLoadProblems.clear();
+  FResult.clear();
+  FValues.clear();
+  FSpectrum.clear();
+  FInvalidRR = false;
+  FIsChanged = false;
+  FIgnoreInvalidRR = false;
+  SetModified(false);
+}
+
+void ReviewDocument::Load(const QString& prefix, bool invertEcg) {
+  Clear();
+  FPrefix = prefix;
+  if (!prefix.isEmpty()) {
+    TRecordingData data = LoadRecording(prefix);
+    FEcg = std::move(data.Ecg);
+    FBeats = std::move(data.Beats);
+    FLoadProblems = std::move(data.Problems);
+    if (invertEcg) {
+      InvertEcg();
+    }
+    if (!FEcg.Empty()) {
+      FLastSampleTime = std::max(0.0, FEcg.Time.back());
+      FRealSessionDuration = static_cast<int>(FLastSampleTime);
+    } else if (!FBeats.empty()) {
+      FLastSampleTime = std::max(0.0, static_cast<double>(FBeats.back().Rtime) / 1000.0);
+      FRealSessionDuration = static_cast<int>(FLastSampleTime);
+    }
+  }
+  Recalculate();
+}
+
+void ReviewDocument::InvertEcg() {
+  for (double& value : FEcg.Value) {
+    value = -value;
+  }
+}
+
+void ReviewDocument::Recalculate() {
+  FInvalidRR = MarkSuspicious(FBeats);
+  FResult.clear();
+  if (!FPrefix.isEmpty()) {
+    CalcHRVIndices(FBeats, FResult);
+  }
+  ParseResult();
+  FIsChanged = false;
+  emit changed();
+}
+
+void ReviewDocument::ParseResult() {
+  FValues.clear();
+  std::vector<double> frequencies;
+  std::vector<double> powers;
+  std::vector<bool> haveF;
+  std::vector<bool> haveA;
+  for (const TResultLine& line : SplitResultList(FResult)) {
+    if (IsSpectralLineKey(line.Key)) {
+      const long k = SpectralIndex(line.Key);
+      const std::optional<double> value = ParseNumber(line.Value);
+      if (k < 0 || k > 10'000'000 || !value) {
+        continue;
+      }
+      const auto index = static_cast<std::size_t>(k);
+      if (index >= frequencies.size()) {
+        frequencies.resize(index + 1);
+        powers.resize(index + 1);
+        haveF.resize(index + 1);
+        haveA.resize(index + 1);
+      }
+      if (line.Key[1] == 'F') {
+        frequencies[index] = *value;
+        haveF[index] = true;
+      } else {
+        powers[index] = *value;
+        haveA[index] = true;
+      }
+    } else {
+      FValues.emplace(line.Key, line.Value);  // the first of a key wins
+    }
+  }
+  FSpectrum.clear();
+  for (std::size_t k = 0; k < frequencies.size() && haveF[k] && haveA[k]; ++k) {
+    FSpectrum.push_back({frequencies[k], powers[k]});
+  }
+}
+
+std::optional<double> ReviewDocument::ResultValue(std::string_view key) const {
+  const auto it = FValues.find(std::string(key));
+  if (it == FValues.end()) {
+    return std::nullopt;
+  }
+  return ParseNumber(it->second);
+}
+
+QString ReviewDocument::ResultText(std::string_view key) const {
+  const auto it = FValues.find(std::string(key));
+  return it == FValues.end() ? QString() : QString::fromStdString(it->second);
+}
+
+void ReviewDocument::SetModified(bool modified) {
+  if (FIsModified != modified) {
+    FIsModified = modified;
+    emit modifiedChanged(modified);
+  }
+}
+
+void ReviewDocument::MarkEdited() {
+  FIsChanged = true;
+  FIgnoreInvalidRR = false;
+  SetModified(true);
+}
+
+void ReviewDocument::SetExcluded(int interval, bool excluded) {
+  if (interval < 0 || interval + 1 >= static_cast<int>(FBeats.size()) ||
+      FBeats[static_cast<std::size_t>(interval)].IsBad == excluded) {
+    return;
+  }
+  FUndo.push(new TExcludeCommand(*this, interval, excluded));
+}
+
+int ReviewDocument::InsertBeat(double timeMs) {
+  if (!std::isfinite(timeMs)) {
+    return -1;
+  }
+  const auto it = std::lower_bound(
+      FBeats.begin(), FBeats.end(), timeMs,
+      [](const TRRData& beat, double t) { return static_cast<double>(beat.Rtime) < t; });
+  const int index = static_cast<int>(it - FBeats.begin());
+  TRRData beat;
+  beat.Rtime = static_cast<decltype(beat.Rtime)>(timeMs);
+  FUndo.push(new TInsertBeatCommand(*this, index, beat));
+  return index;
+}
+
+void ReviewDocument::DeleteBeat(int index) {
+  if (index < 0 || index >= static_cast<int>(FBeats.size())) {
+    return;
+  }
+  FUndo.push(new TDeleteBeatCommand(*this, index));
+}
+
+void ReviewDocument::MoveBeatLive(int index, double timeMs) {
+  if (index < 0 || index >= static_cast<int>(FBeats.size()) || !std::isfinite(timeMs)) {
+    return;
+  }
+  FBeats[static_cast<std::size_t>(index)].Rtime = static_cast<decltype(TRRData::Rtime)>(timeMs);
+  MarkEdited();
+  emit beatsMoved();
+}
+
+void ReviewDocument::FinishMove(int index, double originalTimeMs) {
+  if (index < 0 || index >= static_cast<int>(FBeats.size())) {
+    return;
+  }
+  const double now = static_cast<double>(FBeats[static_cast<std::size_t>(index)].Rtime);
+  if (now == static_cast<double>(static_cast<decltype(TRRData::Rtime)>(originalTimeMs))) {
+    if (FIsChanged) {
+      Recalculate();
+    }
+    return;
+  }
+  FUndo.push(new TMoveBeatCommand(*this, index, originalTimeMs, now));
+}
+
+void ReviewDocument::ApplyExcluded(int interval, bool excluded) {
+  if (interval < 0 || interval >= static_cast<int>(FBeats.size())) {
+    return;
+  }
+  FBeats[static_cast<std::size_t>(interval)].IsBad = excluded;
+  MarkEdited();
+  Recalculate();
+}
+
+void ReviewDocument::ApplyInsert(int index, const TRRData& beat) {
+  index = std::clamp(index, 0, static_cast<int>(FBeats.size()));
+  FBeats.insert(FBeats.begin() + index, beat);
+  MarkEdited();
+  Recalculate();
+}
+
+TRRData ReviewDocument::ApplyDelete(int index) {
+  TRRData removed;
+  if (index < 0 || index >= static_cast<int>(FBeats.size())) {
+    return removed;
+  }
+  removed = FBeats[static_cast<std::size_t>(index)];
+  FBeats.erase(FBeats.begin() + index);
+  MarkEdited();
+  Recalculate();
+  return removed;
+}
+
+void ReviewDocument::ApplyMove(int index, double timeMs) {
+  if (index < 0 || index >= static_cast<int>(FBeats.size())) {
+    return;
+  }
+  FBeats[static_cast<std::size_t>(index)].Rtime = static_cast<decltype(TRRData::Rtime)>(timeMs);
+  MarkEdited();
+  Recalculate();
+}
+
+bool ReviewDocument::Save(const QString& ownerName, QString* error) {
+  if (FPrefix.isEmpty()) {
+    SetModified(false);
+    return true;
+  }
+  if (!SaveRecordingBeats(FPrefix, FBeats, ownerName, error)) {
+    return false;
+  }
+  FUndo.clear();
+  SetModified(false);
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,112 @@
+// The recording's files as the review reads them: damaged input gives fewer beats or
+// none and a message, never a crash.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+#include "../support/file_bytes.h"
+#include "acquisition/record_file.h"
+#include "review/recording_files.h"
+#include "review/review_document.h"
+#include "review_test_support.h"
+
+namespace velmora {
+namespace {
+
+using test::WriteBytes;
+
+TEST(ExcludedPositions, OnlyPositionsWrittenAsTheFileWritesThem) {
+  const QByteArray bytes =
+      "1\r\n007\r\n12\r\n-3\r\n+4\r\n 5\r\n6 "
+      "\r\nabc\r\n99999999999999999999\r\n8\n\r\n0\r\n123456789\r\n9";
+  const std::vector<int> expected{1, 12, 8, 123456789, 9};
+  EXPECT_EQ(ParseExcludedPositions(bytes), expected);
+  EXPECT_TRUE(ParseExcludedPositions(QByteArray(1 << 20, '\xff')).empty());
+}
+
+class DamagedRecordingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    prefix = dir.path() + "/";
+  }
+  QTemporaryDir dir;
+  QString prefix;
+};
+
+TEST_F(DamagedRecordingTest, TableOfDamagedBeatFiles) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    QByteArray rr;  // whole file
+    std::size_t beats;
+    bool problem;
+  };
+  auto records = [](std::vector<std::pair<float, float>> pairs) {
+    QByteArray out = RecordFileHeader("X");
+    for (auto [t, v] : pairs) {
+      out.append(reinterpret_cast<const char*>(&t), 4).append(reinterpret_cast<const char*>(&v), 4);
+    }
+    return out;
+  };
+  const Case cases[] = {
+      {"truncated last record", records({{1, 0}, {2, 1000}, {3, 1000}}).chopped(3), 2, false},
+      {"garbage without a NUL byte", QByteArray(5000, 'x'), 0, false},
+      {"only a header", RecordFileHeader("X"), 0, false},
+      {"NaN and infinite times", records({{1, 0}, {nan, 0}, {2, 0}, {inf, 0}, {3, 0}}), 3, true},
+      {"decreasing times", records({{1, 0}, {3, 0}, {2, 0}, {4, 0}}), 3, true},
+      {"a repeated time", records({{1, 0}, {1, 0}, {2, 0}}), 2, true},
+      {"one beat", records({{1, 0}}), 1, false},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(prefix + "RR.bfd", c.rr);
+    WriteBytes(prefix + "badrr.dat", "1\r\n2\r\n3\r\n40000\r\n");
+    const TRecordingData data = LoadRecording(prefix);
+    EXPECT_EQ(data.Beats.size(), c.beats) << c.name;
+    EXPECT_EQ(!data.Problems.isEmpty(), c.problem) << c.name;
+    for (std::size_t i = 1; i < data.Beats.size(); ++i) {
+      EXPECT_GT(data.Beats[i].Rtime, data.Beats[i - 1].Rtime) << c.name;
+    }
+    // The whole document copes too: views empty, no crash.
+    ReviewDocument doc;
+    doc.Load(prefix, false);
+    EXPECT_EQ(doc.Beats().size(), c.beats) << c.name;
+  }
+}
+
+TEST_F(DamagedRecordingTest, EcgSamplesThatAreNotNumbersAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  test::WriteBfd(prefix, "ECG", {{0, 1}, {0.002f, nan}, {nan, 3}, {0.004f, 4}});
+  const TRecordingData data = LoadRecording(prefix);
+  EXPECT_EQ(data.Ecg.Time.size(), 2u);
+  EXPECT_TRUE(data.Problems.contains("ECG.bfd"));
+}
+
+TEST_F(DamagedRecordingTest, HugeBadrrIsIgnored) {
+  test::WriteBeats(prefix, test::BeatTimes({800, 800, 800}));
+  {
+    QFile file(prefix + "badrr.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(65 * 1024 * 1024));  // sparse
+  }
+  const TRecordingData data = LoadRecording(prefix);
+  EXPECT_EQ(data.Beats.size(), 4u);
+  EXPECT_TRUE(data.Problems.contains("badrr.dat"));
+}
+
+TEST_F(DamagedRecordingTest, ReplaceLeavesTheOldFileWhenTheNewCannotBePlaced) {
+  WriteBytes(prefix + "RR.bfd", "old");
+  QString error;
+  ASSERT_TRUE(ReplaceFileAtomically(prefix + "RR.bfd", "new", &error));
+  EXPECT_EQ(test::ReadBytes(prefix + "RR.bfd"), QByteArray("new"));
+  EXPECT_FALSE(ReplaceFileAtomically(prefix + "nofolder/RR.bfd", "x", &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace velmora
