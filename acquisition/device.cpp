@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 namespace velmora {
@@ -118,7 +119,7 @@ bool TDevice::Open() {
   if (!OpenFirstDevice()) {
     return false;
   }
-  if (!DriverStart(3)) {
+  if (!DriverStart(VELMORA_RECORDER_CHANNELS)) {
     return false;  // the handle stays for the next Close
   }
   if (Options.DeviceWriteEmuData) {
@@ -149,13 +150,15 @@ bool TDevice::Read(TEcgSample& sample) {
       return false;
     }
   } else {
-    const auto* frame = static_cast<const TDataFrame*>(DriverRead());
-    if (frame == nullptr) {
+    const void* data = DriverRead();
+    if (data == nullptr) {
       return false;
     }
-    raw = frame->Values[0];
+    TDataFrame frame;
+    std::memcpy(&frame, data, sizeof frame);
+    raw = frame.Values[0];
     if (Options.DeviceWriteEmuData) {
-      Capture.Append(frame->Values[0], frame->Values[1]);  // raw, before inversion and filters
+      Capture.Append(frame.Values[0], frame.Values[1]);  // raw, before inversion and filters
     }
   }
   const EcgChainSample out = Chain.Put(raw);
@@ -197,7 +200,7 @@ bool TDeviceMini::Open() {
   if (!OpenFirstDevice()) {
     return false;
   }
-  return DriverStart(1);  // channel 0 only; the pulse sensor captures nothing
+  return DriverStart(VELMORA_PULSE_CHANNELS);  // the pulse sensor captures nothing
 }
 
 bool TDeviceMini::Close() {
@@ -226,7 +229,9 @@ bool TDeviceMini::Read(TPulseBeat& beat) {
     if (frame == nullptr) {
       return false;
     }
-    std::memcpy(&value, frame, sizeof value);  // channel 0: the RR interval in ms
+    // Channel 0: the RR interval in ms.
+    std::memcpy(&value, static_cast<const char*>(frame) + offsetof(TPulseFrame, Values),
+                sizeof value);
   }
   beat.RR = value;
   if (value == 0) {

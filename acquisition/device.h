@@ -20,23 +20,9 @@
 
 #include "acquisition/ecg_chain.h"
 #include "acquisition/emulation.h"
+#include "drivers/driver_interface.h"
 
 namespace velmora {
-
-// The drivers' plain C entry points.
-using TDLLOpen = void* (*)(const char* serial);
-using TDLLClose = int32_t (*)(void* handle);
-using TDLLStart = int32_t (*)(void* handle, uint32_t mask);
-using TDLLStop = int32_t (*)(void* handle);
-using TDLLRead = void* (*)(void* handle);
-
-// The ECG recorder's data frame: channel values and the sample counter.
-struct TDataFrame {
-  float Values[32];
-  uint32_t Cycles;
-};
-static_assert(sizeof(TDataFrame) == 132);
-using PDataFrame = TDataFrame*;
 
 // One ECG frame as TDevice::Read gives it.
 struct TEcgSample {

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "drivers/driver_interface.h"
+
 namespace velmora::driver {
 
-constexpr size_t kDescriptionSize = 32;
+constexpr size_t kDescriptionSize = VELMORA_DESCRIPTION_SIZE;
 
 // Decodes `reply` and returns how many bytes it yields. Only when that is
 // exactly kDescriptionSize are they copied to `out`.

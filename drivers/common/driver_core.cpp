@@ -57,7 +57,7 @@ class StopEvent {
 // Device control block; its address is the handle the exports take.
 struct DEVCB {
   uint8_t DEVINFO[kDescriptionSize] = {};
-  uint8_t CHANINFO[32][kDescriptionSize] = {};
+  uint8_t CHANINFO[VELMORA_DRIVER_CHANNELS][kDescriptionSize] = {};
   FT_HANDLE d2xx = nullptr;
   char serial[kSerialBufferSize] = {};
   // Non-null exactly while the data thread runs; the thread creates and
@@ -128,23 +128,21 @@ bool Busy(DEVCB* cb, int index, const char* busy_line) {
   return false;
 }
 
-uint16_t U16At(const uint8_t* bytes) {
-  uint16_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+TDeviceInfo Info(const DEVCB* cb) {
+  TDeviceInfo info;
+  std::memcpy(&info, cb->DEVINFO, sizeof info);
+  return info;
 }
 
-// The channel count of DEVINFO, bounded by the 32 channel slots.
+// The channel count of DEVINFO, bounded by the channel slots.
 uint32_t ChannelCount(const DEVCB* cb) {
-  uint32_t value;
-  std::memcpy(&value, cb->DEVINFO + 16, sizeof value);
-  return std::min<uint32_t>(value, 32);
+  return std::min<uint32_t>(Info(cb).ChannelCount, VELMORA_DRIVER_CHANNELS);
 }
 
-// The device type name: NUL-terminated text in the first 8 bytes.
+// The device type name: NUL-terminated text, or all of its field.
 std::string TypeName(const DEVCB* cb) {
-  const char* text = reinterpret_cast<const char*>(cb->DEVINFO);
-  return std::string(text, strnlen(text, 8));
+  const TDeviceInfo info = Info(cb);
+  return std::string(info.TypeName, strnlen(info.TypeName, sizeof info.TypeName));
 }
 
 // Every command but the stream stop clears the bridge buffers first, so that
@@ -383,14 +381,14 @@ void* OpenBySerial(const char* serial) {
     return nullptr;
   }
   const std::string type = TypeName(cb);
-  const uint16_t version = U16At(cb->DEVINFO + 8);
+  const TDeviceInfo info = Info(cb);
   Log("Device %d: Name ", index);
   LogText(type.c_str());
-  Log(", Version %d.", version >> 8);
-  Log("%02d, Date ", version & 0xFF);
-  Log("%02d-", U16At(cb->DEVINFO + 10));
-  Log("%02d-", U16At(cb->DEVINFO + 12));
-  Log("%04d\n", U16At(cb->DEVINFO + 14));
+  Log(", Version %d.", info.Firmware >> 8);
+  Log("%02d, Date ", info.Firmware & 0xFF);
+  Log("%02d-", info.Day);
+  Log("%02d-", info.Month);
+  Log("%04d\n", info.Year);
   if (type != profile->device_type) {
     Log("Device %d open error: unsupported device type\n", index);
     Close(cb);
@@ -597,7 +595,7 @@ int32_t Start(void* handle, uint32_t mask) {
     }
     JoinEndedThread(cb);
     const uint32_t channels = ChannelCount(cb);
-    cb->channel_mask = mask & (channels >= 32 ? ~0u : (1u << channels) - 1);
+    cb->channel_mask = mask & (channels >= VELMORA_DRIVER_CHANNELS ? ~0u : (1u << channels) - 1);
     cb->ring.Reset();
 
     const uint8_t command[] = {kCmdMask, static_cast<uint8_t>(cb->channel_mask & 0xFF),

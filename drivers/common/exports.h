@@ -3,7 +3,10 @@
 // includes this file.
 #pragma once
 
+#include <type_traits>
+
 #include "drivers/common/driver_core.h"
+#include "drivers/driver_interface.h"
 
 #define VELMORA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -40,3 +43,12 @@ VELMORA_EXPORT int32_t Stop(void* handle) {
 VELMORA_EXPORT void* Read(void* handle) {
   return velmora::driver::Read(handle);
 }
+
+// The definitions above have exactly the interface's types.
+static_assert(std::is_same_v<decltype(&Open), TDLLOpen>);
+static_assert(std::is_same_v<decltype(&Close), TDLLClose>);
+static_assert(std::is_same_v<decltype(&QueryDevice), TDLLQueryDevice>);
+static_assert(std::is_same_v<decltype(&QueryChannel), TDLLQueryChannel>);
+static_assert(std::is_same_v<decltype(&Start), TDLLStart>);
+static_assert(std::is_same_v<decltype(&Stop), TDLLStop>);
+static_assert(std::is_same_v<decltype(&Read), TDLLRead>);

@@ -1,5 +1,5 @@
-// Decodes the ECG recorder's sample stream into 132-byte data frames: 32 float
-// channel values and a 32-bit sample counter. Each byte carries a tag in its
+// Decodes the ECG recorder's sample stream into data frames (TDataFrame: 32
+// float channel values and a 32-bit sample counter). Each byte carries a tag in its
 // high nibble and 4 payload bits; a sample lists the enabled channels but the
 // first (tags 0x0..0x3), then the first enabled channel (tags 0x8..0xB).
 #pragma once
@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "drivers/common/stream_decoder.h"
+#include "drivers/driver_interface.h"
 
 namespace velmora::ecgrec {
 
-constexpr size_t kFrameBytes = 132;
-constexpr size_t kCyclesOffset = 128;
+constexpr size_t kFrameBytes = sizeof(TDataFrame);
+constexpr size_t kCyclesOffset = offsetof(TDataFrame, Cycles);
 constexpr size_t kRingFrames = 512;
 
 // (v - 8192) * 0.118 uV, and the thermistor curve in degrees C.

@@ -1,5 +1,5 @@
-// Decodes the pulse sensor's sample stream into 68-byte frames: 32 16-bit
-// channel values as received and a 32-bit sample counter. Each byte carries a
+// Decodes the pulse sensor's sample stream into frames (TPulseFrame: 32 16-bit
+// channel values as received and a 32-bit sample counter). Each byte carries a
 // tag in its top two bits and 6 payload bits: low and high halves of a value,
 // tagged 0x00/0x40, and 0x80/0xC0 for the first enabled channel, which ends
 // the sample.
@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "drivers/common/stream_decoder.h"
+#include "drivers/driver_interface.h"
 
 namespace velmora::pulsor {
 
-constexpr size_t kFrameBytes = 68;
-constexpr size_t kCyclesOffset = 64;
+constexpr size_t kFrameBytes = sizeof(TPulseFrame);
+constexpr size_t kCyclesOffset = offsetof(TPulseFrame, Cycles);
 constexpr size_t kRingFrames = 8;
 
 class PulseStreamDecoder final : public driver::StreamDecoder {

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/driver_interface.h"
+
 namespace velmora::testing {
 
 struct DriverLibrary {
@@ -48,13 +50,13 @@ struct DriverLibrary {
   }
 
   void* handle = nullptr;
-  void* (*Open)(const char*) = nullptr;
-  int32_t (*Close)(void*) = nullptr;
-  void* (*QueryDevice)(void*) = nullptr;
-  void* (*QueryChannel)(void*, uint32_t) = nullptr;
-  int32_t (*Start)(void*, uint32_t) = nullptr;
-  int32_t (*Stop)(void*) = nullptr;
-  void* (*Read)(void*) = nullptr;
+  TDLLOpen Open = nullptr;
+  TDLLClose Close = nullptr;
+  TDLLQueryDevice QueryDevice = nullptr;
+  TDLLQueryChannel QueryChannel = nullptr;
+  TDLLStart Start = nullptr;
+  TDLLStop Stop = nullptr;
+  TDLLRead Read = nullptr;
 };
 
 // Runs each test in its own temporary folder with the simulated bridge and no

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <random>
 
@@ -18,7 +19,10 @@ constexpr const char* kPulseLog = "pulsor_0.log";
 
 float FloatAt(const void* frame, int channel) {
   float value;
-  std::memcpy(&value, static_cast<const uint8_t*>(frame) + 4 * channel, sizeof value);
+  std::memcpy(
+      &value,
+      static_cast<const uint8_t*>(frame) + offsetof(TDataFrame, Values) + sizeof value * channel,
+      sizeof value);
   return value;
 }
 
@@ -55,16 +59,16 @@ TEST_F(RecorderDriver, OneCycleLogsEveryStepAndDeliversTheSimulatedSignal) {
     // The simulated recorder refuses masks beyond its two channels, so success
     // shows that 0xFF went out as B2 03 00.
     ASSERT_EQ(driver.Start(device, 0xFF), 1);
-    EXPECT_EQ(driver.Start(device, 3), 0);
+    EXPECT_EQ(driver.Start(device, VELMORA_RECORDER_CHANNELS), 0);
     EXPECT_EQ(driver.QueryDevice(device), nullptr);
     std::vector<uint32_t> cycles;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     while (std::chrono::steady_clock::now() < until) {
       while (void* frame = driver.Read(device)) {
-        cycles.push_back(U32At(frame, 128));
+        cycles.push_back(U32At(frame, offsetof(TDataFrame, Cycles)));
         EXPECT_NEAR(FloatAt(frame, 1), 34.0f, 0.5f);
         EXPECT_LT(std::abs(FloatAt(frame, 0)), 2000.0f);
-        EXPECT_EQ(U32At(frame, 8), 0xFFFFFFFFu);
+        EXPECT_EQ(U32At(frame, offsetof(TDataFrame, Values[2])), 0xFFFFFFFFu);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -120,13 +124,13 @@ TEST_F(RecorderDriver, FramesOfAStreamFileAndTheEfficiencyOf49In50) {
     DriverLibrary driver(ProgramFile("ecgrec_v2.so"));
     void* device = driver.Open("SIMECG01");
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(driver.Start(device, 3), 1);
+    ASSERT_EQ(driver.Start(device, VELMORA_RECORDER_CHANNELS), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the file plays in 10 ms
     int frames = 0;
     for (int call = 0; call < 50; ++call) {
       if (void* frame = driver.Read(device)) {
         EXPECT_EQ(FloatAt(frame, 0), 0.0f);
-        EXPECT_EQ(U32At(frame, 128), static_cast<uint32_t>(frames));
+        EXPECT_EQ(U32At(frame, offsetof(TDataFrame, Cycles)), static_cast<uint32_t>(frames));
         ++frames;
       }
     }
@@ -153,7 +157,7 @@ TEST_F(RecorderDriver, GarbageStreamIsCountedNotFatal) {
     DriverLibrary driver(ProgramFile("ecgrec_v2.so"));
     void* device = driver.Open(nullptr);
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(driver.Start(device, 3), 1);
+    ASSERT_EQ(driver.Start(device, VELMORA_RECORDER_CHANNELS), 1);
     for (int i = 0; i < 30; ++i) {
       while (driver.Read(device) != nullptr) {
       }
@@ -257,7 +261,7 @@ TEST_F(RecorderDriver, StartFailures) {
     DriverLibrary driver(ProgramFile("ecgrec_v2.so"));
     void* device = driver.Open(nullptr);
     ASSERT_NE(device, nullptr) << c.fault;
-    EXPECT_EQ(driver.Start(device, 3), c.result) << c.fault;
+    EXPECT_EQ(driver.Start(device, VELMORA_RECORDER_CHANNELS), c.result) << c.fault;
     EXPECT_TRUE(WaitForLine(kRecorderLog, c.line)) << c.fault;
     EXPECT_EQ(driver.Stop(device), 0) << c.fault << ": not running";
     EXPECT_EQ(driver.Read(device), nullptr);
@@ -270,7 +274,7 @@ TEST_F(RecorderDriver, InvalidHandlesAreRefusedWithTheirOwnLines) {
   int bogus = 0;
   EXPECT_EQ(driver.Close(&bogus), 0);
   EXPECT_EQ(driver.Stop(&bogus), 0);
-  EXPECT_EQ(driver.Start(&bogus, 3), 0);
+  EXPECT_EQ(driver.Start(&bogus, VELMORA_RECORDER_CHANNELS), 0);
   EXPECT_EQ(driver.QueryDevice(&bogus), nullptr);
   EXPECT_EQ(driver.QueryChannel(&bogus, 0), nullptr);
   EXPECT_EQ(driver.Read(&bogus), nullptr);
@@ -314,7 +318,7 @@ TEST_F(RecorderDriver, UnloadingClosesWhatTheClientLeftRunning) {
     DriverLibrary driver(ProgramFile("ecgrec_v2.so"));
     void* device = driver.Open(nullptr);
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(driver.Start(device, 3), 1);
+    ASSERT_EQ(driver.Start(device, VELMORA_RECORDER_CHANNELS), 1);
   }  // unloaded with the data thread running
   const Lines log = LogLines(kRecorderLog);
   ASSERT_GE(log.size(), 6u);
@@ -361,7 +365,7 @@ TEST_F(PulseDriver, OpensThePulseSensorBesideARecorderAndOverflowsItsRing) {
     DriverLibrary driver(ProgramFile("pulsor.so"));
     void* device = driver.Open(nullptr);
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(driver.Start(device, 1), 1);
+    ASSERT_EQ(driver.Start(device, VELMORA_PULSE_CHANNELS), 1);
     // Nobody reads for 2.5 s: ten samples arrive for a ring that holds six.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     uint32_t previous = 0;
@@ -369,9 +373,10 @@ TEST_F(PulseDriver, OpensThePulseSensorBesideARecorderAndOverflowsItsRing) {
       uint16_t value;
       std::memcpy(&value, frame, sizeof value);
       values.push_back(value);
-      EXPECT_EQ(U32At(frame, 64), values.size() == 1 ? 0u : previous + 1);
-      previous = U32At(frame, 64);
-      EXPECT_EQ(U32At(frame, 4), 0xFFFFFFFFu);
+      EXPECT_EQ(U32At(frame, offsetof(TPulseFrame, Cycles)),
+                values.size() == 1 ? 0u : previous + 1);
+      previous = U32At(frame, offsetof(TPulseFrame, Cycles));
+      EXPECT_EQ(U32At(frame, offsetof(TPulseFrame, Values[2])), 0xFFFFFFFFu);
     }
     EXPECT_EQ(driver.Stop(device), 1);
     EXPECT_EQ(driver.Close(device), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,8 @@ using velmora::driver::FrameRing;
 using velmora::ecgrec::EcgStreamDecoder;
 using velmora::pulsor::PulseStreamDecoder;
 using Bytes = std::vector<uint8_t>;
+constexpr size_t kEcgCycles = offsetof(TDataFrame, Cycles);
+constexpr size_t kPulseCycles = offsetof(TPulseFrame, Cycles);
 
 float FloatAt(const uint8_t* frame, int channel) {
   float value;
@@ -109,7 +112,7 @@ TEST(DescriptionDecoding, SecondByteWithBit7SetConsumesOnlyTheFirst) {
 
 TEST(FrameRing, EightFramesHoldSixForTheReaderAndFillTheSeventhAgain) {
   FrameRing ring;
-  ASSERT_TRUE(ring.Allocate(68, 8));
+  ASSERT_TRUE(ring.Allocate(sizeof(TPulseFrame), 8));
   ring.Reset();
   EXPECT_EQ(ring.Take(), nullptr);
   for (uint8_t i = 0; i < 6; ++i) {
@@ -152,7 +155,7 @@ struct EcgFixture : ::testing::Test {
 const Bytes kExampleSample = {0x01, 0x10, 0x20, 0x38, 0x80, 0x90, 0xA0, 0xB2};
 
 TEST_F(EcgFixture, ExampleSampleGivesZeroMicrovoltsAndTheTemperatureOf0x8001) {
-  decoder.Reset(3);
+  decoder.Reset(VELMORA_RECORDER_CHANNELS);
   Feed(kExampleSample);  // the first boundary only establishes sync
   EXPECT_EQ(ring.Take(), nullptr);
   Feed(kExampleSample);
@@ -160,15 +163,16 @@ TEST_F(EcgFixture, ExampleSampleGivesZeroMicrovoltsAndTheTemperatureOf0x8001) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(FloatAt(frame, 0), 0.0f);
   EXPECT_FLOAT_EQ(FloatAt(frame, 1), velmora::ecgrec::TemperatureCelsius(0x8001));
-  EXPECT_EQ(CyclesAt(frame, 128), 0u);
+  EXPECT_EQ(CyclesAt(frame, kEcgCycles), 0u);
   for (int ch = 2; ch < 32; ++ch) {
-    EXPECT_EQ(CyclesAt(frame, 4 * ch), 0xFFFFFFFFu) << "channel " << ch << " is not enabled";
+    EXPECT_EQ(CyclesAt(frame, offsetof(TDataFrame, Values) + sizeof(float) * ch), 0xFFFFFFFFu)
+        << "channel " << ch << " is not enabled";
   }
   EXPECT_EQ(decoder.lost(), 0);
 }
 
 TEST_F(EcgFixture, WrongNibbleDropsOneSampleAndCountsItLost) {
-  decoder.Reset(3);
+  decoder.Reset(VELMORA_RECORDER_CHANNELS);
   Bytes stream = Repeat(kExampleSample, 2);
   Bytes broken = kExampleSample;
   broken[0] = 0x11;  // tag 0x1 where 0x0 was expected
@@ -178,9 +182,9 @@ TEST_F(EcgFixture, WrongNibbleDropsOneSampleAndCountsItLost) {
   Feed(stream);
   const auto frames = TakeAll();
   ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(CyclesAt(frames[0], 128), 0u);
-  EXPECT_EQ(CyclesAt(frames[1], 128), 2u) << "the gap shows the lost sample";
-  EXPECT_EQ(CyclesAt(frames[2], 128), 3u);
+  EXPECT_EQ(CyclesAt(frames[0], kEcgCycles), 0u);
+  EXPECT_EQ(CyclesAt(frames[1], kEcgCycles), 2u) << "the gap shows the lost sample";
+  EXPECT_EQ(CyclesAt(frames[2], kEcgCycles), 3u);
   EXPECT_EQ(FloatAt(frames[1], 0), 0.0f);
   EXPECT_EQ(decoder.lost(), 1);
 }
@@ -219,7 +223,7 @@ TEST_F(EcgFixture, EncodedSamplesRoundTripForSeveralMasks) {
 }
 
 TEST_F(EcgFixture, FullRingCountsOverflowAndKeepsTheReadersFrames) {
-  decoder.Reset(3);
+  decoder.Reset(VELMORA_RECORDER_CHANNELS);
   Bytes stream = Repeat(kExampleSample, 1 + 520);
   Feed(stream);
   EXPECT_EQ(decoder.overflow(), 520 - 510);
@@ -244,7 +248,7 @@ struct PulseFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(ring.Allocate(velmora::pulsor::kFrameBytes, velmora::pulsor::kRingFrames));
     ring.Reset();
-    decoder.Reset(1);
+    decoder.Reset(VELMORA_PULSE_CHANNELS);
   }
   void Feed(const Bytes& bytes) { decoder.Feed(bytes.data(), bytes.size()); }
 };
@@ -255,7 +259,7 @@ TEST_F(PulseFixture, TwoBytesGive788) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(U16At(frame, 0), 788);
   EXPECT_EQ(U16At(frame, 1), 0xFFFF);
-  EXPECT_EQ(CyclesAt(frame, 64), 0u);
+  EXPECT_EQ(CyclesAt(frame, kPulseCycles), 0u);
   EXPECT_EQ(ring.Take(), nullptr);
 }
 
@@ -277,7 +281,7 @@ TEST_F(PulseFixture, SyncComesAtTheFirstSampleEndWithoutCountingALoss) {
   };
   for (const Case& c : cases) {
     ring.Reset();
-    decoder.Reset(1);
+    decoder.Reset(VELMORA_PULSE_CHANNELS);
     Feed(c.stream);
     std::vector<uint16_t> values;
     while (const uint8_t* frame = ring.Take()) {
@@ -289,7 +293,7 @@ TEST_F(PulseFixture, SyncComesAtTheFirstSampleEndWithoutCountingALoss) {
 }
 
 TEST_F(PulseFixture, TwoChannelsRoundTrip) {
-  decoder.Reset(3);
+  decoder.Reset(0x3);
   Bytes stream;
   const uint16_t first[32] = {800, 4095};
   const uint16_t second[32] = {0, 1234};
