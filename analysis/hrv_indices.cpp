@@ -10,6 +10,7 @@
 
 #include "analysis/fourier.h"
 #include "analysis/index_format.h"
+#include "analysis/result_keys.h"
 
 namespace velmora {
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr float kMinInterval = 300.0f;
 constexpr float kMaxInterval = 1700.0f;
-constexpr int kBinWidth = 50;
-constexpr int kBinCount = 28;
 
 // Appends "key=value" lines; keys are ASCII.
 class TResultWriter {
@@ -135,8 +134,8 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
     // The line frequency as a float, compared with the band limits taken exactly.
     const float f = static_cast<float>(k) * fourier_step;
     const double fd = f;
-    out.AddNumbered("FF", k, f);
-    out.AddNumbered("FA", k, power[k]);
+    out.AddNumbered(hrv_key::LineFrequency, k, f);
+    out.AddNumbered(hrv_key::LinePower, k, power[k]);
     if (fd >= 0.15 && fd <= 0.4) {
       hf += power[k];
     } else if (fd >= 0.04 && fd < 0.15) {
@@ -146,10 +145,10 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
     }
   }
   const float tp = hf + lf + vlf;
-  out.Add("HF", hf);
-  out.Add("LF", lf);
-  out.Add("VLF", vlf);
-  out.Add("TP", tp);
+  out.Add(hrv_key::HF, hf);
+  out.Add(hrv_key::LF, lf);
+  out.Add(hrv_key::VLF, vlf);
+  out.Add(hrv_key::TP, tp);
 
   float lf_nu = 0.0f;
   float hf_nu = 0.0f;
@@ -161,13 +160,13 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
   if (tp == 0.0f) {
     return;
   }
-  out.Add("%HF", Store(static_cast<double>(hf) / tp * 100.0));
-  out.Add("%LF", Store(static_cast<double>(lf) / tp * 100.0));
-  out.Add("%VLF", Store(static_cast<double>(vlf) / tp * 100.0));
-  out.Add("%HFnu", hf_nu);
-  out.Add("%LFnu", lf_nu);
-  out.Add("LF/HF", hf > 0.0f ? Store(static_cast<double>(lf) / hf) : 0.0f);
-  out.Add("IC", vlf > 0.0f ? Store((static_cast<double>(hf) + lf) / vlf) : 1.0f);
+  out.Add(hrv_key::PercentHF, Store(static_cast<double>(hf) / tp * 100.0));
+  out.Add(hrv_key::PercentLF, Store(static_cast<double>(lf) / tp * 100.0));
+  out.Add(hrv_key::PercentVLF, Store(static_cast<double>(vlf) / tp * 100.0));
+  out.Add(hrv_key::PercentHFnu, hf_nu);
+  out.Add(hrv_key::PercentLFnu, lf_nu);
+  out.Add(hrv_key::LFtoHF, hf > 0.0f ? Store(static_cast<double>(lf) / hf) : 0.0f);
+  out.Add(hrv_key::IC, vlf > 0.0f ? Store((static_cast<double>(hf) + lf) / vlf) : 1.0f);
 }
 
 }  // namespace
@@ -198,10 +197,10 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
   const float std_dev = std::sqrt(square_sum / count);
   // Round-to-nearest mode: halves go to the even neighbour.
   const float pulse = Store(std::nearbyint(60000.0 / mean));
-  out.AddInt("N", static_cast<long long>(n));
-  out.Add("Mean", mean);
-  out.Add("StdDev", std_dev);
-  out.Add("Pulse", pulse);
+  out.AddInt(hrv_key::N, static_cast<long long>(n));
+  out.Add(hrv_key::Mean, mean);
+  out.Add(hrv_key::StdDev, std_dev);
+  out.Add(hrv_key::Pulse, pulse);
 
   // Trimmed extremes: the k-th smallest and the k-th largest interval.
   std::vector<float> order(rr);
@@ -215,42 +214,46 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
   if (range == 0.0f) {
     range = 1.0f;
   }
-  out.Add("RMax", r_max);
-  out.Add("RMin", r_min);
-  out.Add("X", range);
-  out.Add("CV", Store(static_cast<double>(std_dev) / mean * 100.0));
-  out.Add("RMax/Rmin", r_max / r_min);
+  out.Add(hrv_key::RMax, r_max);
+  out.Add(hrv_key::RMin, r_min);
+  out.Add(hrv_key::X, range);
+  out.Add(hrv_key::CV, Store(static_cast<double>(std_dev) / mean * 100.0));
+  out.Add(hrv_key::RMaxRmin, r_max / r_min);
 
-  std::array<std::int64_t, kBinCount> bins{};
+  std::array<std::int64_t, kHistogramBinCount> bins{};
   for (float v : rr) {
     const int whole = static_cast<int>(v);  // 300..1700 after the artefact rejection
-    const int bin = std::min((whole - static_cast<int>(kMinInterval)) / kBinWidth, kBinCount - 1);
+    const int bin = std::min((whole - static_cast<int>(kMinInterval)) / kHistogramBinWidth,
+                             kHistogramBinCount - 1);
     ++bins[static_cast<std::size_t>(bin)];
   }
   int mode_bin = 0;
-  for (int b = 0; b < kBinCount; ++b) {
-    out.AddNumbered("H", b + 1, static_cast<float>(bins[static_cast<std::size_t>(b)]));
+  for (int b = 0; b < kHistogramBinCount; ++b) {
+    out.AddNumbered(hrv_key::HistogramBin, b + 1,
+                    static_cast<float>(bins[static_cast<std::size_t>(b)]));
     if (bins[static_cast<std::size_t>(b)] > bins[static_cast<std::size_t>(mode_bin)]) {
       mode_bin = b;  // strictly greater: the lowest bin wins a tie
     }
   }
-  const float moda = static_cast<float>(325 + kBinWidth * mode_bin);
+  // The middle of the mode's bin.
+  const float moda = static_cast<float>(static_cast<int>(kMinInterval) + kHistogramBinWidth / 2 +
+                                        kHistogramBinWidth * mode_bin);
   const float a_moda =
       Store(static_cast<double>(bins[static_cast<std::size_t>(mode_bin)]) / count * 100.0);
-  out.Add("Moda", moda);
-  out.Add("AModa", a_moda);
-  out.Add("IN", Store(static_cast<double>(a_moda) * 1000000.0 /
-                      (2.0 * static_cast<double>(range) * moda)));
+  out.Add(hrv_key::Moda, moda);
+  out.Add(hrv_key::AModa, a_moda);
+  out.Add(hrv_key::IN, Store(static_cast<double>(a_moda) * 1000000.0 /
+                             (2.0 * static_cast<double>(range) * moda)));
 
   float successive_sum = 0.0f;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const float d = rr[i] - rr[i + 1];
     successive_sum += d * d;
   }
-  out.Add("RMSSD", std::sqrt(successive_sum / static_cast<float>(n - 1)));
-  out.Add("PAPR", Store(static_cast<double>(a_moda) * 1000.0 / moda));
-  out.Add("IVR", Store(static_cast<double>(a_moda) * 1000.0 / range));
-  out.Add("VPR", Store(1000000.0 / (static_cast<double>(moda) * range)));
+  out.Add(hrv_key::RMSSD, std::sqrt(successive_sum / static_cast<float>(n - 1)));
+  out.Add(hrv_key::PAPR, Store(static_cast<double>(a_moda) * 1000.0 / moda));
+  out.Add(hrv_key::IVR, Store(static_cast<double>(a_moda) * 1000.0 / range));
+  out.Add(hrv_key::VPR, Store(1000000.0 / (static_cast<double>(moda) * range)));
 
   AppendSpectrum(rr, mean, out);
 }

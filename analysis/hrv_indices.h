@@ -13,9 +13,8 @@ namespace velmora {
 inline constexpr const char* kHRVSmallSampleError = "Error=Маленькая выборка";
 
 // Builds the HRV result list of a recording: lines "key=value" separated by CR LF in
-// a fixed order (N, Mean, StdDev, Pulse, RMax, RMin, X, CV, RMax/Rmin, H1..H28, Moda,
-// AModa, IN, RMSSD, PAPR, IVR, VPR, FF0, FA0, ..., HF, LF, VLF, TP, %HF, %LF, %VLF,
-// %HFnu, %LFnu, LF/HF, IC). Every index is a 32-bit float and running sums are
+// the fixed order of analysis/result_keys.h (N ... RMax/Rmin, H1..H28, Moda ... VPR,
+// FF0, FA0, ..., HF ... IC). Every index is a 32-bit float and running sums are
 // accumulated in that width. Intervals beginning at an IsBad beat are left out;
 // intervals outside 300..1700 ms are dropped together with their neighbours.
 // Result is replaced. Too few intervals give kHRVSmallSampleError alone (no line end);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/result_keys.h"
+
 namespace velmora {
 
 std::vector<TResultLine> SplitResultList(std::string_view Result) {
@@ -36,7 +38,8 @@ std::optional<std::string> ResultValue(std::string_view Result, std::string_view
 }
 
 bool IsSpectralLineKey(std::string_view Key) {
-  if (Key.size() < 3 || Key[0] != 'F' || (Key[1] != 'F' && Key[1] != 'A')) {
+  if (Key.size() < 3 ||
+      !(Key.starts_with(hrv_key::LineFrequency) || Key.starts_with(hrv_key::LinePower))) {
     return false;
   }
   return std::all_of(Key.begin() + 2, Key.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -45,15 +48,12 @@ bool IsSpectralLineKey(std::string_view Key) {
 const std::vector<std::string>& HRVScalarKeys() {
   // Built once; immutable afterwards (static initialisation is thread-safe).
   static const std::vector<std::string> keys = [] {
-    std::vector<std::string> list = {"N",    "Mean", "StdDev", "Pulse",    "RMax",
-                                     "RMin", "X",    "CV",     "RMax/Rmin"};
-    for (int bin = 1; bin <= 28; ++bin) {
-      list.push_back("H" + std::to_string(bin));
+    std::vector<std::string> list(kHRVStatisticalKeys.begin(), kHRVStatisticalKeys.end());
+    for (int bin = 1; bin <= kHistogramBinCount; ++bin) {
+      list.push_back(std::string(hrv_key::HistogramBin) + std::to_string(bin));
     }
-    for (const char* key : {"Moda", "AModa", "IN", "RMSSD", "PAPR", "IVR", "VPR", "HF", "LF", "VLF",
-                            "TP", "%HF", "%LF", "%VLF", "%HFnu", "%LFnu", "LF/HF", "IC"}) {
-      list.emplace_back(key);
-    }
+    list.insert(list.end(), kHRVHistogramKeys.begin(), kHRVHistogramKeys.end());
+    list.insert(list.end(), kHRVSpectralKeys.begin(), kHRVSpectralKeys.end());
     return list;
   }();
   return keys;

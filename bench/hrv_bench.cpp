@@ -38,7 +38,7 @@ std::vector<float> CentredSeries(int n) {
   const velmora::TRRList beats = Recording(n);
   std::vector<float> x;
   for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
-    x.push_back(beats[i + 1].Rtime - beats[i].Rtime - 850.0f);
+    x.push_back(static_cast<float>(beats[i + 1].Rtime - beats[i].Rtime - 850.0));
   }
   return x;
 }

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Five bytes per beat: the time as a float and a flag byte.
   for (; pos + 5 <= size && data[pos + 4] != 0xFF; pos += 5) {
     velmora::TRRData beat;
-    std::memcpy(&beat.Rtime, data + pos, 4);
+    float time;
+    std::memcpy(&time, data + pos, 4);
+    beat.Rtime = time;
     beat.IsBad = (data[pos + 4] & 1) != 0;
     beats.push_back(beat);
   }

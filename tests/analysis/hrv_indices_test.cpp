@@ -109,6 +109,24 @@ TEST(CalcHRVIndices, FiveEqualIntervalsGiveTheCompleteListEndingAfterTP) {
   EXPECT_EQ(Calc(Beats({800, 800, 800, 800, 800})), crlf);
 }
 
+// Past 2^24 ms (4.66 hours) a 32-bit beat time loses whole milliseconds; a 22-hour
+// constant series must still show no variability, as a short one does.
+TEST(CalcHRVIndices, LongConstantSeriesShowsNoVariability) {
+  const std::string short_result = Calc(Beats({801, 801, 801, 801, 801}));
+  TRRList beats(100001);
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    beats[i].Rtime = 801.0 * static_cast<double>(i);
+  }
+  const std::string result = Calc(beats);
+  EXPECT_EQ(Value(result, "N"), "100000");
+  for (const char* key : {"RMSSD", "X", "IN", "RMax", "RMin", "Moda", "AModa"}) {
+    EXPECT_EQ(Value(result, key), Value(short_result, key)) << key;
+  }
+  EXPECT_EQ(Value(result, "RMSSD"), "0.000");
+  EXPECT_EQ(Value(result, "X"), "1.000");
+  EXPECT_EQ(Value(result, "IN"), "60606.1");
+}
+
 TEST(CalcHRVIndices, PreparesTheSeriesFromFlagsAndArtefactsWithNeighbours) {
   const struct {
     const char* name;

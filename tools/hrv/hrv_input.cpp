@@ -135,7 +135,7 @@ bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Erro
       return false;
     }
     TRRData beat;
-    beat.Rtime = seconds * 1000.0f;
+    beat.Rtime = static_cast<double>(seconds) * 1000.0;
     Beats.push_back(beat);
   }
   const fs::path bad_rr = ExcludedIntervalsFile(File);
@@ -184,7 +184,7 @@ bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Er
     }
     time += interval;
     TRRData beat;
-    beat.Rtime = static_cast<float>(time);
+    beat.Rtime = time;
     Beats.push_back(beat);
   }
   return true;
