@@ -28,8 +28,8 @@ TIncoming ParseIncoming(std::span<const uint8_t> batch) {
 }
 
 bool TGameLink::Open() {
-  const bool reader = FromVelmora.Open(kChannelToGame);
-  const bool writer = ToVelmora.Open(kChannelFromGame);
+  const bool reader = FromVelmora.Open(GameChannelName(kChannelToGame).c_str());
+  const bool writer = ToVelmora.Open(GameChannelName(kChannelFromGame).c_str());
   return reader && writer;
 }
 

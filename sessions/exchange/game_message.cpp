@@ -1,6 +1,7 @@
 #include "sessions/exchange/game_message.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace velmora {
@@ -16,6 +17,14 @@ uint32_t ReadLength(const uint8_t* at) {
 }
 
 }  // namespace
+
+std::string GameChannelName(std::string_view channel) {
+  std::string name(channel);
+  if (const char* suffix = std::getenv("VELMORA_GAME_CHANNELS")) {
+    name += suffix;
+  }
+  return name;
+}
 
 void AppendRecord(std::vector<uint8_t>& buffer, std::string_view text) {
   const auto length = static_cast<uint32_t>(text.size() + 1);

@@ -27,6 +27,11 @@ inline constexpr uint32_t kRecordOverhead = 5;
 inline constexpr char kChannelToGame[] = "ZIZ.DataToGame";
 inline constexpr char kChannelFromGame[] = "ZIZ.DataFromGame";
 
+// The name a channel end opens: `channel` itself, or with the text of the environment
+// variable VELMORA_GAME_CHANNELS appended, so that tests running side by side (each with
+// its game) keep to channels of their own.
+std::string GameChannelName(std::string_view channel);
+
 // Message names and the values with a fixed meaning.
 inline constexpr std::string_view kStateName = "CONTROL.STATE";
 inline constexpr std::string_view kStateLoad = "LOAD;";

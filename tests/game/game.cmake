@@ -1,0 +1,9 @@
+velmora_gtest(game_core_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_core_test.cpp
+  LIBS velmora::game_core)
+
+# The shipped game as a real second process, driven from the program's side of the channels.
+velmora_gtest(game_process_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_process_test.cpp
+  LIBS velmora::game_core
+  DEPENDS velmora_game)
