@@ -1,0 +1,217 @@
+#include "review/report_builder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <map>
+
+#include "analysis/index_format.h"
+#include "analysis/result_list.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/text_replace.h"
+
+namespace velmora {
+namespace {
+
+using TResultMap = std::map<std::string, std::string, std::less<>>;
+
+TResultMap ReadResult(const std::string& result) {
+  TResultMap values;
+  for (auto& line : SplitResultList(result)) {
+    if (!IsSpectralLineKey(line.Key))
+      values.emplace(std::move(line.Key), std::move(line.Value));
+  }
+  return values;
+}
+
+QString Exact(const TResultMap& values, const char* key) {
+  const auto found = values.find(key);
+  return found == values.end() ? QString() : QString::fromStdString(found->second);
+}
+
+// Read with "." as decimal separator; absent or unparsable is 0.
+float Number(const TResultMap& values, const char* key) {
+  bool ok = false;
+  const float value = Exact(values, key).toFloat(&ok);
+  return ok ? value : 0.0f;
+}
+
+QString Fragment(const TTextLookup& texts, const char* id) {
+  return id == nullptr ? QString() : ConclusionText(texts, QString::fromLatin1(id));
+}
+
+QString Seconds(float milliseconds) {
+  return QString::fromStdString(FormatIndexValue(milliseconds / 1000.0f));
+}
+
+// A file that begins an RTF document and closes its outer group; a template cut short
+// (an interrupted copy) never closes it. Escaped braces and \binN data are not counted.
+bool IsCompleteRtf(const QByteArray& bytes) {
+  if (!bytes.startsWith("{\\rtf"))
+    return false;
+  int depth = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\\') {
+      if (bytes.mid(i + 1, 3) == "bin") {
+        qsizetype j = i + 4;
+        qint64 length = 0;
+        while (j < bytes.size() && bytes[j] >= '0' && bytes[j] <= '9' && length < (1 << 30))
+          length = length * 10 + (bytes[j++] - '0');
+        if (j < bytes.size() && bytes[j] == ' ')
+          ++j;
+        i = j + length - 1;
+      } else {
+        ++i;  // the escaped character
+      }
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+float ResultNumber(const std::string& result, const char* key) {
+  return Number(ReadResult(result), key);
+}
+
+std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
+                                            const TTextLookup& texts) {
+  const TResultMap r = ReadResult(input.Result);
+  const float hf = Number(r, "HF");
+  const float lf = Number(r, "LF");
+  const auto text = [](const char* placeholder, QString value) {
+    return TPlaceholderValue{QString::fromLatin1(placeholder), std::move(value), false};
+  };
+  const auto chart = [](const char* placeholder) {
+    return TPlaceholderValue{QString::fromLatin1(placeholder), {}, true};
+  };
+  return {
+      text("$NAME$", input.Card.Name),
+      text("$AGE$", input.Card.Age),
+      text("$HEIGHT$", input.Card.HeightText),
+      text("$WEIGHT$", input.Card.WeightText),
+      text("$IMT$", BodyMassIndexText(input.Card.Height, input.Card.Weight, locale, texts)),
+      text("$SESSION_DURATION$", SessionDurationText(input.RealSessionDuration, texts)),
+      text("$RR_COUNT$", Exact(r, "N")),
+      text("$MEAN_PULSE$", Exact(r, "Pulse")),
+      text("$RRNN$", Exact(r, "Mean")),
+      chart("$CHART_RR$"),
+      chart("$CHART_SPECTRUM$"),
+      text("$RR_MIN$", Exact(r, "RMin")),
+      text("$RR_MAX$", Exact(r, "RMax")),
+      text("$SDNN$", Exact(r, "StdDev")),
+      text("$MxDMn$", Exact(r, "X")),
+      text("$MxRMn$", Exact(r, "RMax/Rmin")),
+      text("$RMSSD$", Exact(r, "RMSSD")),
+      text("$CV$", Exact(r, "CV")),
+      text("$Mo$", Seconds(Number(r, "Moda"))),
+      text("$AMo$", Exact(r, "AModa")),
+      text("$VR$", Seconds(Number(r, "X"))),
+      text("$IVR$", Exact(r, "IVR")),
+      text("$PAPR$", Exact(r, "PAPR")),
+      text("$VPR$", Exact(r, "VPR")),
+      text("$IC$", Exact(r, "IC")),
+      text("$IN$", Exact(r, "IN")),
+      text("$TP$", Exact(r, "TP")),
+      text("$VLF$", Exact(r, "VLF")),
+      text("$LF$", Exact(r, "LF")),
+      text("$HF$", Exact(r, "HF")),
+      text("$VLF%$", Exact(r, "%VLF")),
+      text("$LF%$", Exact(r, "%LF")),
+      text("$HF%$", Exact(r, "%HF")),
+      text("$LFnu$", Exact(r, "%LFnu")),
+      text("$HFnu$", Exact(r, "%HFnu")),
+      text("$CONCLUSION_HR$", Fragment(texts, HeartRateFragmentId(Number(r, "Pulse")))),
+      text("$CONCLUSION_ADAPT$", Fragment(texts, TotalPowerFragmentId(Number(r, "TP")))),
+      text("$CONCLUSION_REG_HF$", Fragment(texts, HFFragmentId(hf))),
+      text("$CONCLUSION_REG_LF$", Fragment(texts, LFFragmentId(lf))),
+      text("$CONCLUSION_REG_VLF$", Fragment(texts, VLFFragmentId(Number(r, "VLF")))),
+      text("$CONCLUSION_BALANCE$", Fragment(texts, BalanceFragmentId(hf, lf))),
+      text("$CONCLUSION_IC$", Fragment(texts, CentralisationFragmentId(Number(r, "IC")))),
+      text("$CONCLUSION_IN$", Fragment(texts, StressIndexFragmentId(Number(r, "IN")))),
+  };
+}
+
+QString ReportTemplateFile(const QString& languageFolder, const QString& languageName,
+                           const QString& prefix) {
+  if (languageFolder.isEmpty())
+    return {};
+  const QString stem =
+      prefix.endsWith(u'_') ? QStringLiteral("Conclusion1.") : QStringLiteral("Conclusion.");
+  return languageFolder + stem + languageName + QStringLiteral(".rtf");
+}
+
+QString DynamicsTemplateFile(const QString& languageFolder, const QString& languageName) {
+  if (languageFolder.isEmpty())
+    return {};
+  return languageFolder + QStringLiteral("ConclusionAll.") + languageName + QStringLiteral(".rtf");
+}
+
+TTemplateStatus LoadTemplate(const QString& path, QTextDocument* document, QString* notice,
+                             const TTextLookup& texts) {
+  document->clear();
+  const auto say = [&](QStringView id, const QString& builtIn) {
+    if (notice != nullptr)
+      *notice = (texts ? texts(id, builtIn) : builtIn).arg(QFileInfo(path).fileName());
+  };
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    say(u"rpt.notice.missing",
+        QStringLiteral("Шаблон отчёта %1 не найден в папке Language: отчёт не составлен."));
+    return TTemplateStatus::Missing;
+  }
+  QFile file(path);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError || !IsCompleteRtf(bytes) ||
+      !richtext::ReadRtf(bytes, document)) {
+    document->clear();
+    say(u"rpt.notice.damaged",
+        QStringLiteral("Шаблон отчёта %1 повреждён или не является файлом RTF: отчёт не "
+                       "составлен."));
+    return TTemplateStatus::Damaged;
+  }
+  if (notice != nullptr)
+    notice->clear();
+  return TTemplateStatus::Loaded;
+}
+
+int FillPlaceholders(QTextDocument* document, const std::vector<TPlaceholderValue>& values,
+                     const std::vector<std::pair<QString, QImage>>& pictures) {
+  richtext::BatchUpdate batch(document);
+  int count = 0;
+  for (const auto& value : values) {
+    if (!value.IsChart) {
+      count += richtext::ReplaceText(document, value.Placeholder, value.Text);
+      continue;
+    }
+    for (const auto& [name, image] : pictures) {
+      if (name == value.Placeholder) {
+        // A missing picture still takes its placeholder's place, so no "$" is left over.
+        count += image.isNull() ? richtext::ReplaceText(document, name, QString())
+                                : richtext::ReplaceWithPicture(document, name, image, name);
+      }
+    }
+  }
+  return count;
+}
+
+TTemplateStatus BuildReport(QTextDocument* document, const TReportInput& input,
+                            const QString& languageFolder, const QString& languageName,
+                            const QLocale& locale, const TTextLookup& texts, QString* notice) {
+  const TTemplateStatus status = LoadTemplate(
+      ReportTemplateFile(languageFolder, languageName, input.Prefix), document, notice, texts);
+  if (status != TTemplateStatus::Loaded)
+    return status;
+  FillPlaceholders(document, ReportValues(input, locale, texts),
+                   {{QStringLiteral("$CHART_RR$"), input.ChartRR},
+                    {QStringLiteral("$CHART_SPECTRUM$"), input.ChartSpectrum}});
+  return status;
+}
+
+}  // namespace velmora

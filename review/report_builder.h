@@ -1,0 +1,90 @@
+#pragma once
+
+// The examination report: a rich-text template whose "$NAME$"-style placeholders are
+// replaced, in a fixed order, by the participant's card, the HRV indices, the conclusion
+// fragments and two chart pictures. Used alike by the review's statistics tab, the
+// dynamics window and the command-line report tool; no widgets here.
+
+#include <QImage>
+#include <QLocale>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "review/conclusion.h"
+
+class QTextDocument;
+
+namespace velmora {
+
+// The values of the participant card the report shows.
+struct TReportCard {
+  QString Name;        // identifier field
+  QString Age;         // as typed
+  QString HeightText;  // cm, as shown
+  QString WeightText;  // kg, as shown
+  int Height = 0;      // cm
+  int Weight = 0;      // kg
+};
+
+// The report's pictures are shown at this size (pixels at 96 dpi) and drawn at twice it,
+// so they print sharp.
+inline constexpr int kReportChartWidth = 545;
+inline constexpr int kReportChartHeight = 225;
+inline constexpr double kReportChartPixelRatio = 2.0;
+
+struct TReportInput {
+  QString Prefix;      // recording prefix; one ending with "_" is a stage
+  std::string Result;  // HRV result list of the last analysis
+  TReportCard Card;
+  int RealSessionDuration = 0;  // s
+  QImage ChartRR;               // report rhythmogram
+  QImage ChartSpectrum;         // report spectrum
+};
+
+// One placeholder and what replaces it: a text, or (IsChart) the named picture.
+struct TPlaceholderValue {
+  QString Placeholder;
+  QString Text;
+  bool IsChart = false;
+};
+
+// Every placeholder of the examination report with its value, in replacement order.
+std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
+                                            const TTextLookup& texts);
+
+// "Conclusion.<language>.rtf", or "Conclusion1.<language>.rtf" for a stage prefix, in
+// the language folder (which ends with a separator); empty without a folder.
+QString ReportTemplateFile(const QString& languageFolder, const QString& languageName,
+                           const QString& prefix);
+// "ConclusionAll.<language>.rtf": the dynamics of a training course.
+QString DynamicsTemplateFile(const QString& languageFolder, const QString& languageName);
+
+enum class TTemplateStatus {
+  Loaded,
+  Missing,  // no file of that name
+  Damaged,  // unreadable, not RTF, or cut short
+};
+
+// Loads a template into the document (emptied first). On anything but Loaded the document
+// stays empty and `notice` says why in one line.
+TTemplateStatus LoadTemplate(const QString& path, QTextDocument* document, QString* notice,
+                             const TTextLookup& texts);
+
+// Replaces each placeholder in order, with the search rule of the rich-text library (the
+// search resumes after each inserted value). Pictures are named by their placeholder and
+// shown on the baseline at their device-independent size. Returns the replacements made.
+int FillPlaceholders(QTextDocument* document, const std::vector<TPlaceholderValue>& values,
+                     const std::vector<std::pair<QString, QImage>>& pictures);
+
+// The report of one recording: the template of `input.Prefix` from the language folder,
+// filled. Returns the template's status; the document is empty unless it is Loaded.
+TTemplateStatus BuildReport(QTextDocument* document, const TReportInput& input,
+                            const QString& languageFolder, const QString& languageName,
+                            const QLocale& locale, const TTextLookup& texts, QString* notice);
+
+// The report's number for a result value (key absent: 0) and the index number format of
+// the result list for values derived from it ("$Mo$", "$VR$").
+float ResultNumber(const std::string& result, const char* key);
+
+}  // namespace velmora

@@ -1,0 +1,189 @@
+// Filling the examination report: values read from the result list, the replacement
+// rules, the pictures, and the templates that cannot be used.
+
+#include "review/report_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+namespace velmora {
+namespace {
+
+const TTextLookup kBuiltIn = [](QStringView, const QString& builtIn) { return builtIn; };
+
+const char kResult[] =
+    "N=352\r\nMean=867.3\r\nStdDev=48.1\r\nPulse=69.0\r\nRMax=1012.0\r\nRMin=712.0\r\n"
+    "X=1500.0\r\nCV=5.5\r\nRMax/Rmin=1.4\r\nH1=0.000\r\nModa=825.0\r\nAModa=38.4\r\n"
+    "IN=77.6\r\nRMSSD=39.5\r\nPAPR=46.5\r\nIVR=128.0\r\nVPR=4.0\r\nFF0=0.000\r\nFA0=1.000\r\n"
+    "HF=831.4\r\nLF=812.4\r\nVLF=701.2\r\nTP=3500.0\r\n%HF=35.5\r\n%LF=34.6\r\n%VLF=29.9\r\n"
+    "%HFnu=50.6\r\n%LFnu=49.4\r\nLF/HF=1.0\r\nIC=1.2";
+
+QString ValueOf(const std::vector<TPlaceholderValue>& values, const char* placeholder) {
+  for (const auto& v : values) {
+    if (v.Placeholder == QLatin1String(placeholder))
+      return v.Text;
+  }
+  ADD_FAILURE() << placeholder << " is not a placeholder of the report";
+  return {};
+}
+
+struct Picture {
+  QString name;
+  QSizeF size;
+};
+
+std::vector<Picture> Pictures(const QTextDocument& document) {
+  std::vector<Picture> pictures;
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (f.isImageFormat()) {
+        const QTextImageFormat image = f.toImageFormat();
+        pictures.push_back({image.name(), QSizeF(image.width(), image.height())});
+        EXPECT_EQ(image.verticalAlignment(), QTextCharFormat::AlignBaseline);
+      }
+    }
+  }
+  return pictures;
+}
+
+QImage Chart() {
+  QImage chart(kReportChartWidth * 2, kReportChartHeight * 2, QImage::Format_RGB32);
+  chart.fill(Qt::darkCyan);
+  chart.setDevicePixelRatio(kReportChartPixelRatio);
+  return chart;
+}
+
+class ReportFolder : public testing::Test {
+ protected:
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QString Folder() const { return dir_.path() + u'/'; }
+
+  QTemporaryDir dir_;
+};
+
+TEST(ReportValues, ResultKeysAsTheListWritesThem) {
+  TReportInput input;
+  input.Result = kResult;
+  input.Card = {u"Иванов"_qs, "35", "170", "70", 170, 70};
+  input.RealSessionDuration = 305;
+  const auto values = ReportValues(input, QLocale::c(), kBuiltIn);
+  ASSERT_EQ(values.size(), 43u);
+  EXPECT_EQ(values[9].Placeholder, "$CHART_RR$");
+  EXPECT_TRUE(values[9].IsChart);
+  EXPECT_EQ(ValueOf(values, "$NAME$"), u"Иванов");
+  EXPECT_EQ(ValueOf(values, "$IMT$"), u"24.2 (Норма)");
+  EXPECT_EQ(ValueOf(values, "$SESSION_DURATION$"), u"5 мин. 05 сек. (305 сек.)");
+  EXPECT_EQ(ValueOf(values, "$RR_COUNT$"), "352");
+  EXPECT_EQ(ValueOf(values, "$MEAN_PULSE$"), "69.0");
+  EXPECT_EQ(ValueOf(values, "$MxRMn$"), "1.4");
+  EXPECT_EQ(ValueOf(values, "$Mo$"), "0.825");
+  EXPECT_EQ(ValueOf(values, "$VR$"), "1.5");
+  EXPECT_EQ(ValueOf(values, "$VLF%$"), "29.9");
+  EXPECT_EQ(ValueOf(values, "$LFnu$"), "49.4");
+  EXPECT_EQ(ValueOf(values, "$HFnu$"), "50.6");
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_ADAPT$"), BuiltInConclusionText(u"svf.concl.tp5"));
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_HR$"), BuiltInConclusionText(u"svf.concl.pulse3"));
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_BALANCE$"), BuiltInConclusionText(u"svf.concl.hf_lf1"));
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_IC$"), BuiltInConclusionText(u"svf.concl.ic1"));
+}
+
+TEST(ReportValues, ShortRecordingLeavesNumbersAndFragmentsEmpty) {
+  TReportInput input;
+  input.Result = "Error=Маленькая выборка";
+  const auto values = ReportValues(input, QLocale::c(), kBuiltIn);
+  EXPECT_EQ(ValueOf(values, "$RRNN$"), "");
+  EXPECT_EQ(ValueOf(values, "$IMT$"), "");
+  EXPECT_EQ(ValueOf(values, "$Mo$"), "0.000");
+  EXPECT_EQ(ValueOf(values, "$VR$"), "0.000");
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_HR$"), "");
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_IN$"), "");
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_BALANCE$"), BuiltInConclusionText(u"svf.concl.hf_lf2"));
+  EXPECT_EQ(ValueOf(values, "$CONCLUSION_IC$"), BuiltInConclusionText(u"svf.concl.ic2"));
+}
+
+TEST(ReportTemplate, NamedByLanguageAndStage) {
+  EXPECT_EQ(ReportTemplateFile("/p/Language/", "English", "/db/1 A/3/"),
+            "/p/Language/Conclusion.English.rtf");
+  EXPECT_EQ(ReportTemplateFile("/p/Language/", "Russian", "/db/1 A/3/4_"),
+            "/p/Language/Conclusion1.Russian.rtf");
+  EXPECT_EQ(ReportTemplateFile("", "Russian", "/db/1 A/3/"), "");
+  EXPECT_EQ(DynamicsTemplateFile("/p/Language/", "Russian"),
+            "/p/Language/ConclusionAll.Russian.rtf");
+}
+
+TEST_F(ReportFolder, FillsEveryOccurrenceAndThePictures) {
+  Write("Conclusion.Russian.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 IN: $IN$, again {\\b $IN$} and $IN$.\\par "
+        "Stage-free report of $NAME$ ($AGE$).\\par $CHART_RR$ $CHART_SPECTRUM$\\par $CHART_RR$}");
+  Write("Conclusion1.Russian.rtf", "{\\rtf1\\ansi Stage $RR_COUNT$}");
+  TReportInput input;
+  input.Prefix = Folder();
+  input.Result = kResult;
+  input.Card.Name = "A $NAME$ B";  // a value holding its own placeholder is not searched again
+  input.ChartRR = Chart();
+  input.ChartSpectrum = Chart();
+  QTextDocument document;
+  QString notice = "stale";
+  ASSERT_EQ(BuildReport(&document, input, Folder(), "Russian", QLocale::c(), kBuiltIn, &notice),
+            TTemplateStatus::Loaded);
+  EXPECT_TRUE(notice.isEmpty());
+  const QString text = document.toPlainText();
+  EXPECT_TRUE(text.startsWith("IN: 77.6, again 77.6 and 77.6.")) << text.toStdString();
+  EXPECT_TRUE(text.contains("A $NAME$ B ()"));
+  const auto pictures = Pictures(document);
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[0].name, "$CHART_RR$");
+  EXPECT_EQ(pictures[1].name, "$CHART_SPECTRUM$");
+  EXPECT_EQ(pictures[2].name, "$CHART_RR$");
+  EXPECT_EQ(pictures[0].size, QSizeF(545, 225));
+  const QVariant image = document.resource(QTextDocument::ImageResource, QUrl("$CHART_RR$"));
+  EXPECT_EQ(qvariant_cast<QImage>(image).size(), QSize(1090, 450));
+
+  input.Prefix = Folder() + "2_";
+  ASSERT_EQ(BuildReport(&document, input, Folder(), "Russian", QLocale::c(), kBuiltIn, &notice),
+            TTemplateStatus::Loaded);
+  EXPECT_EQ(document.toPlainText(), "Stage 352");
+}
+
+TEST_F(ReportFolder, UnusableTemplatesLeaveTheReportEmptyWithANotice) {
+  Write("Conclusion.Text.rtf", "Dear $NAME$, this is plain text.");
+  Write("Conclusion.Cut.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Report of $NAME$\\par");
+  Write("Conclusion.Empty.rtf", "");
+  const struct {
+    const char* language;
+    TTemplateStatus status;
+  } cases[] = {
+      {"Text", TTemplateStatus::Damaged},
+      {"Cut", TTemplateStatus::Damaged},
+      {"Empty", TTemplateStatus::Damaged},
+      {"Absent", TTemplateStatus::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    QTextDocument document;
+    document.setPlainText("previous report");
+    QString notice;
+    TReportInput input;
+    input.Prefix = Folder();
+    input.Result = kResult;
+    EXPECT_EQ(BuildReport(&document, input, Folder(), c.language, QLocale::c(), kBuiltIn, &notice),
+              c.status);
+    EXPECT_TRUE(document.isEmpty());
+    EXPECT_TRUE(notice.contains(QStringLiteral("Conclusion.%1.rtf").arg(c.language)))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(u'\n'));
+  }
+}
+
+}  // namespace
+}  // namespace velmora
