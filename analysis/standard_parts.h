@@ -34,7 +34,8 @@ TStandardSpectrum LombScargleDensity(std::span<const double> Time, std::span<con
 
 TStandardBands BandPowers(const TStandardSpectrum& Spectrum);
 
-// -ln(A / B) with templates of M + 1 points and tolerance R; empty when A or B is 0.
+// -ln(A / B) with templates of M + 1 points and tolerance R; empty when A or B is 0
+// (and for M other than 2, the only one the indices use).
 std::optional<double> SampleEntropy(std::span<const double> Series, int M, double R);
 
 // F(n) for n = MinBox..MaxBox where the series holds at least one whole box.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -237,6 +238,106 @@ TStandardSpectrum WelchDensity(std::span<const double> x, double rate, int segme
   return out;
 }
 
+namespace {
+
+// The smallest size >= n whose only prime factors are 2, 3, 5 and 7: FFTW's fast sizes.
+std::size_t SmoothSize(std::size_t n) {
+  for (;; ++n) {
+    std::size_t rest = n;
+    for (std::size_t p : {2, 3, 5, 7}) {
+      while (rest % p == 0) {
+        rest /= p;
+      }
+    }
+    if (rest == 1) {
+      return n;
+    }
+  }
+}
+
+// Sums F(k) = sum_j c_j e^(i k x_j) for the modes k = 0..Modes of every strength vector c
+// at the positions x_j in [0, 2 pi): a non-uniform FFT by Gaussian gridding (spread onto
+// a fine grid, one FFT, divide by the Gaussian's transform). About 1e-12 relative error
+// for 12 points each side; the direct sums cost N x Modes sines and cosines.
+std::vector<std::vector<std::complex<double>>> NonUniformSums(
+    std::span<const double> x, const std::vector<std::span<const double>>& strengths,
+    std::size_t modes) {
+  constexpr int kSpread = 12;
+  const double m = 2.0 * static_cast<double>(modes + 1);  // modes -M/2 .. M/2 cover 0..Modes
+  const std::size_t grid = SmoothSize(static_cast<std::size_t>(2.0 * m));  // oversampled twice
+  const double tau = std::numbers::pi * kSpread / (m * m * 2.0 * 1.5);
+  const double h = 2.0 * std::numbers::pi / static_cast<double>(grid);
+  double tail[kSpread + 1];
+  for (int l = 0; l <= kSpread; ++l) {
+    tail[l] = std::exp(-(l * h) * (l * h) / (4.0 * tau));
+  }
+  std::vector<std::vector<std::complex<double>>> out;
+  std::unique_ptr<double, FftwFree> in(fftw_alloc_real(grid));
+  std::unique_ptr<fftw_complex, FftwFree> spectrum(fftw_alloc_complex(grid / 2 + 1));
+  if (!in || !spectrum) {
+    return out;
+  }
+  fftw_plan plan = nullptr;
+  {
+    std::lock_guard lock(FftwPlannerMutex());
+    plan = fftw_plan_dft_r2c_1d(static_cast<int>(grid), in.get(), spectrum.get(), FFTW_ESTIMATE);
+  }
+  if (plan == nullptr) {
+    return out;
+  }
+  // Spread into a grid padded by the kernel's reach on both sides, then fold the pads
+  // over the ends: the grid is periodic, and no index needs a modulo in the hot loop.
+  std::vector<double> padded(grid + 2 * kSpread + 2);
+  for (const auto& c : strengths) {
+    std::fill(padded.begin(), padded.end(), 0.0);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      const auto nearest =
+          static_cast<std::size_t>(std::min(std::floor(x[j] / h), static_cast<double>(grid - 1)));
+      const double xi = x[j] - static_cast<double>(nearest) * h;
+      // exp(-(xi - l h)^2 / 4 tau) = exp(-xi^2 / 4 tau) * exp(xi h / 2 tau)^l * tail[|l|].
+      const double first = c[j] * std::exp(-xi * xi / (4.0 * tau));
+      const double up = std::exp(xi * h / (2.0 * tau));
+      double* centre = padded.data() + kSpread + nearest;
+      double power = 1.0;
+      for (int l = 0; l <= kSpread; ++l) {
+        centre[l] += first * power * tail[l];
+        power *= up;
+      }
+      power = 1.0 / up;
+      for (int l = 1; l <= kSpread; ++l) {
+        centre[-l] += first * power * tail[l];
+        power /= up;
+      }
+    }
+    for (std::size_t i = 0; i < grid; ++i) {
+      in.get()[i] = padded[kSpread + i];
+    }
+    for (std::size_t i = 0; i < kSpread; ++i) {
+      in.get()[grid - kSpread + i] += padded[i];
+    }
+    for (std::size_t i = 0; i < kSpread + 2; ++i) {
+      in.get()[i] += padded[kSpread + grid + i];
+    }
+    fftw_execute(plan);
+    std::vector<std::complex<double>> sums(modes + 1);
+    for (std::size_t k = 0; k <= modes; ++k) {
+      // The forward transform has e^(-i k m h); the sums want e^(+i k x): conjugate.
+      const std::complex<double> value(spectrum.get()[k][0], -spectrum.get()[k][1]);
+      const double kk = static_cast<double>(k);
+      sums[k] = value * (std::sqrt(std::numbers::pi / tau) * std::exp(kk * kk * tau) /
+                         static_cast<double>(grid));
+    }
+    out.push_back(std::move(sums));
+  }
+  {
+    std::lock_guard lock(FftwPlannerMutex());
+    fftw_destroy_plan(plan);
+  }
+  return out;
+}
+
+}  // namespace
+
 TStandardSpectrum LombScargleDensity(std::span<const double> t, std::span<const double> value) {
   TStandardSpectrum out;
   const std::size_t n = t.size();
@@ -254,51 +355,39 @@ TStandardSpectrum LombScargleDensity(std::span<const double> t, std::span<const 
   mean /= static_cast<double>(n);
   const double step = std::min(0.001, 1.0 / duration);
   const auto lines = static_cast<std::size_t>(std::ceil(kHFHigh / step)) - 1;
+  // Every grid frequency is a multiple of the step, so e^(i 2 pi k step t) only needs
+  // t modulo 1 / step: positions on a circle, the sums of a non-uniform FFT. The
+  // orthogonalising shift needs the sums at twice each frequency as well.
+  std::vector<double> x(n), y(n), ones(n, 1.0);
+  for (std::size_t j = 0; j < n; ++j) {
+    const double turns = step * (t[j] - t[0]);
+    x[j] = 2.0 * std::numbers::pi * (turns - std::floor(turns));
+    y[j] = value[j] - mean;
+  }
+  const auto sums =
+      NonUniformSums(x, {std::span<const double>(y), std::span<const double>(ones)}, 2 * lines);
+  if (sums.size() != 2) {
+    return out;
+  }
   out.Frequency.resize(lines);
   out.Density.resize(lines);
-  // Sums over the samples at every grid frequency; cos and sin of w t advance from line
-  // to line by one rotation per sample.
-  std::vector<double> yc(lines, 0.0), ys(lines, 0.0), cc(lines, 0.0), cs(lines, 0.0);
-  constexpr std::size_t kBlock = 256;
-  double c[kBlock], s[kBlock], rc[kBlock], rs[kBlock], y[kBlock];
-  for (std::size_t from = 0; from < n; from += kBlock) {
-    const std::size_t count = std::min(kBlock, n - from);
-    for (std::size_t j = 0; j < count; ++j) {
-      const double angle = 2.0 * std::numbers::pi * step * (t[from + j] - t[0]);
-      rc[j] = std::cos(angle);
-      rs[j] = std::sin(angle);
-      c[j] = rc[j];
-      s[j] = rs[j];
-      y[j] = value[from + j] - mean;
-    }
-    for (std::size_t k = 0; k < lines; ++k) {
-      double syc = 0.0, sys = 0.0, scc = 0.0, scs = 0.0;
-      for (std::size_t j = 0; j < count; ++j) {
-        syc += y[j] * c[j];
-        sys += y[j] * s[j];
-        scc += c[j] * c[j];
-        scs += c[j] * s[j];
-        const double next_c = c[j] * rc[j] - s[j] * rs[j];
-        s[j] = s[j] * rc[j] + c[j] * rs[j];
-        c[j] = next_c;
-      }
-      yc[k] += syc;
-      ys[k] += sys;
-      cc[k] += scc;
-      cs[k] += scs;
-    }
-  }
   const double scale = 2.0 * duration / static_cast<double>(n);
   for (std::size_t k = 0; k < lines; ++k) {
-    const double ss = static_cast<double>(n) - cc[k];
+    const std::complex<double> first = sums[0][k + 1];         // sum y e^(i w t)
+    const std::complex<double> second = sums[1][2 * (k + 1)];  // sum e^(i 2 w t)
+    const double yc = first.real();
+    const double ys = first.imag();
+    const double cc = 0.5 * (static_cast<double>(n) + second.real());
+    const double ss = static_cast<double>(n) - cc;
+    const double cs = 0.5 * second.imag();
     // The time shift tau that makes the sine and cosine terms orthogonal.
-    const double two_wt = std::atan2(2.0 * cs[k], cc[k] - ss);
+    const double two_wt = std::atan2(2.0 * cs, cc - ss);
     const double ct = std::cos(two_wt / 2.0);
     const double st = std::sin(two_wt / 2.0);
-    const double c_sum = ct * yc[k] + st * ys[k];
-    const double s_sum = ct * ys[k] - st * yc[k];
-    const double c_norm = ct * ct * cc[k] + 2.0 * ct * st * cs[k] + st * st * ss;
-    const double s_norm = ct * ct * ss - 2.0 * ct * st * cs[k] + st * st * cc[k];
+    const double c_sum = ct * yc + st * ys;
+    const double s_sum = ct * ys - st * yc;
+    const double c_norm = ct * ct * cc + 2.0 * ct * st * cs + st * st * ss;
+    const double s_norm = ct * ct * ss - 2.0 * ct * st * cs + st * st * cc;
     double power = 0.0;
     if (c_norm > 0.0) {
       power += c_sum * c_sum / c_norm;

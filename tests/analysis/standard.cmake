@@ -1,0 +1,5 @@
+# The standard HRV indices beside the result list, against the scipy reference.
+velmora_gtest(test_analysis_standard
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/standard_test.cpp
+  LIBS velmora::analysis)
+set_target_properties(test_analysis_standard PROPERTIES AUTOMOC OFF)
