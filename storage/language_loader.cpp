@@ -82,7 +82,7 @@ QString FindLanguageFolder(const QString& programFolder) {
   }
 }
 
-TLanguageLoad LoadLanguageFrom(const QString& programFolder) {
+TLanguageLoad LoadLanguageFrom(const QString& programFolder, const QString& languageName) {
   TLanguageLoad load;
   load.Folder = FindLanguageFolder(programFolder);
   if (load.Folder.isEmpty()) {
@@ -100,6 +100,9 @@ TLanguageLoad LoadLanguageFrom(const QString& programFolder) {
     if (!name.isEmpty()) {
       load.Name = name;
     }
+  }
+  if (!languageName.isEmpty()) {
+    load.Name = languageName;
   }
 
   // Directory order differs between file systems; name order makes the first-wins rule

@@ -22,7 +22,8 @@ struct TLanguageLoad {
 QString FindLanguageFolder(const QString& programFolder);
 
 // Loads everything for a program in `programFolder`. Never throws; every problem ends up
-// in Warning.
-TLanguageLoad LoadLanguageFrom(const QString& programFolder);
+// in Warning. A non-empty `languageName` replaces the selection of "language.ini" (the
+// report tool's choice of language).
+TLanguageLoad LoadLanguageFrom(const QString& programFolder, const QString& languageName = {});
 
 }  // namespace velmora
