@@ -2,6 +2,8 @@
 //
 //   velmora-hrv FILE            the result list of one input, one "key=value" line per index
 //   velmora-hrv [--csv] INPUT...  a CSV table, one row per input, every scalar index
+//   --standard                  adds the standard indices of the field after the list
+//                               (or as further CSV columns)
 //
 // An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
 // with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
@@ -19,6 +21,7 @@
 
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
+#include "analysis/standard_indices.h"
 #include "tools/hrv/hrv_input.h"
 
 namespace {
@@ -29,12 +32,14 @@ constexpr std::string_view kProgram = "velmora-hrv";
 constexpr int kInputFailed = 2;
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: " << kProgram << " [--csv] FILE|FOLDER...\n"
+  out << "usage: " << kProgram << " [--csv] [--standard] FILE|FOLDER...\n"
       << "  FILE    a record file (.bfd, with the badrr.dat of its prefix) or a text file\n"
       << "          with one RR interval in ms per line (blank lines and # lines skipped)\n"
       << "  FOLDER  every file named ...RR.bfd inside it, at any depth\n"
       << "One file: the HRV result list, one key=value line per index.\n"
-      << "Several inputs, a folder or --csv: a CSV table with one row per input.\n";
+      << "Several inputs, a folder or --csv: a CSV table with one row per input.\n"
+      << "--standard: the standard indices (SDNN, pNN50, Welch and Lomb-Scargle bands, SD1/SD2,\n"
+      << "            sample entropy, DFA) after the list, or as further columns.\n";
 }
 
 struct TInput {
@@ -61,32 +66,43 @@ void ReportError(const std::string& message) {
 }
 
 // Analyses one input; false when it could not be read (the message is already on stderr).
-bool Analyse(const fs::path& file, std::string& result, std::string& error) {
+// With `standard`, its list of standard indices too.
+bool Analyse(const fs::path& file, std::string& result, std::string& error,
+             std::string* standard = nullptr) {
   velmora::TRRList beats;
   if (!velmora::ReadHRVInputBeats(file, beats, error)) {
     ReportError(error);
     return false;
   }
   velmora::CalcHRVIndices(beats, result);
+  if (standard != nullptr) {
+    *standard = velmora::FormatStandardList(velmora::CalcStandardIndices(beats));
+  }
   return true;
 }
 
-int RunSingle(const fs::path& file) {
+int RunSingle(const fs::path& file, bool withStandard) {
   std::string result;
   std::string error;
-  if (!Analyse(file, result, error)) {
+  std::string standard;
+  if (!Analyse(file, result, error, withStandard ? &standard : nullptr)) {
     return kInputFailed;
   }
-  for (const auto& line : velmora::SplitResultList(result)) {
+  for (const auto& line : velmora::SplitResultList(result + "\r\n" + standard)) {
     std::cout << line.Key << '=' << line.Value << '\n';
   }
   return 0;
 }
 
-int RunTable(const std::vector<TInput>& inputs) {
+int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
   const auto& keys = velmora::HRVScalarKeys();
+  const std::vector<std::string> no_keys;
+  const auto& standard_keys = withStandard ? velmora::StandardKeys() : no_keys;
   std::cout << "File";
   for (const auto& key : keys) {
+    std::cout << ',' << CsvField(key);
+  }
+  for (const auto& key : standard_keys) {
     std::cout << ',' << CsvField(key);
   }
   std::cout << ",Error\n";
@@ -94,11 +110,12 @@ int RunTable(const std::vector<TInput>& inputs) {
   for (const auto& input : inputs) {
     std::string result;
     std::string error;
+    std::string standard;
     if (input.ListError) {
       error = *input.ListError;
       ReportError(error);
       status = kInputFailed;
-    } else if (!Analyse(input.File, result, error)) {
+    } else if (!Analyse(input.File, result, error, withStandard ? &standard : nullptr)) {
       status = kInputFailed;
     } else if (auto small = velmora::ResultValue(result, "Error")) {
       error = *small;
@@ -114,6 +131,16 @@ int RunTable(const std::vector<TInput>& inputs) {
         }
       }
     }
+    const auto standard_lines = velmora::SplitResultList(standard);
+    for (const auto& key : standard_keys) {
+      std::cout << ',';
+      for (const auto& line : standard_lines) {
+        if (line.Key == key) {
+          std::cout << CsvField(line.Value);
+          break;
+        }
+      }
+    }
     std::cout << ',' << CsvField(error) << '\n';
   }
   return status;
@@ -121,6 +148,7 @@ int RunTable(const std::vector<TInput>& inputs) {
 
 int Run(int argc, char** argv) {
   bool csv = false;
+  bool standard = false;
   bool options_done = false;
   bool any_folder = false;
   std::vector<TInput> inputs;
@@ -130,6 +158,8 @@ int Run(int argc, char** argv) {
       options_done = true;
     } else if (!options_done && arg == "--csv") {
       csv = true;
+    } else if (!options_done && arg == "--standard") {
+      standard = true;
     } else if (!options_done && (arg == "-h" || arg == "--help")) {
       PrintUsage(std::cout);
       return 0;
@@ -162,9 +192,9 @@ int Run(int argc, char** argv) {
     return kInputFailed;
   }
   if (!csv && !any_folder && inputs.size() == 1) {
-    return RunSingle(inputs.front().File);
+    return RunSingle(inputs.front().File, standard);
   }
-  return RunTable(inputs);
+  return RunTable(inputs, standard);
 }
 
 }  // namespace
