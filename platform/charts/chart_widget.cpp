@@ -1,0 +1,85 @@
+#include "platform/charts/chart_widget.h"
+
+#include <qcustomplot.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "platform/charts/chart_style.h"
+
+namespace velmora {
+
+TChartWidget::TChartWidget(QWidget* parent) : QWidget(parent) {
+  plot_ = new QCustomPlot(this);
+  plot_->setObjectName(QStringLiteral("plot"));
+  plot_->setNoAntialiasingOnDrag(true);
+  plot_->setPlottingHints(QCP::phCacheLabels | QCP::phImmediateRefresh);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(plot_);
+
+  StylePlot(plot_);
+  plot_->plotLayout()->insertRow(0);
+  title_ = new QCPTextElement(plot_, QString(), TitleFont());
+  title_->setTextColor(kChartText);
+  plot_->plotLayout()->addElement(0, 0, title_);
+
+  plot_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(plot_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(tr("Copy"), this, &TChartWidget::CopyToClipboard);
+    menu.exec(plot_->mapToGlobal(at));
+  });
+}
+
+TChartWidget::~TChartWidget() = default;
+
+void TChartWidget::SetTitle(const QString& title) {
+  QString text = title;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  title_->setText(text);
+  title_->setVisible(!text.isEmpty());
+}
+
+QString TChartWidget::Title() const {
+  return title_->text();
+}
+
+void TChartWidget::SetAxisTitles(const QString& left, const QString& bottom) {
+  plot_->yAxis->setLabel(left);
+  plot_->xAxis->setLabel(bottom);
+}
+
+void TChartWidget::SetValueRange(double a, double b) {
+  plot_->yAxis->setRange(std::min(a, b), std::max(a, b));
+}
+
+double TChartWidget::ValueMin() const {
+  return plot_->yAxis->range().lower;
+}
+
+double TChartWidget::ValueMax() const {
+  return plot_->yAxis->range().upper;
+}
+
+void TChartWidget::RequestReplot() {
+  plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartWidget::ReplotNow() {
+  plot_->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+QImage TChartWidget::RenderToImage(const QSize& size) {
+  QPixmap pixmap = plot_->toPixmap(size.width(), size.height(), 1.0);
+  return pixmap.toImage();
+}
+
+void TChartWidget::CopyToClipboard() {
+  if (QClipboard* clipboard = QApplication::clipboard()) {
+    clipboard->setImage(RenderToImage(plot_->size()));
+  }
+}
+
+}  // namespace velmora

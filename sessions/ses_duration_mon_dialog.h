@@ -1,0 +1,41 @@
+#pragma once
+
+// `TfmSesDurationMon`: the length of a monitoring recording, typed as "mm:ss".
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velmora {
+
+// The edit's text after a change: blanks at the digit places become "0", and a first
+// minute or first second digit above 5 becomes 5 (59:59 is the longest length).
+QString ClampDurationText(const QString& text);
+
+class TfmSesDurationMon : public QDialog {
+  Q_OBJECT
+
+ public:
+  // defSesTime: the settings file's "DefSesTime", the edit's first text.
+  explicit TfmSesDurationMon(const QString& defSesTime, QWidget* parent = nullptr);
+
+  // Shows the dialog modally; true for "Продолжить", Time then holds the length.
+  bool Execute(QString& Time);
+
+  // The edit's text as the mask shows it ("  :  " when empty).
+  QString DurationText() const;
+
+  QLabel* sLabel1 = nullptr;
+  QLineEdit* SESessionDuration = nullptr;
+  QPushButton* sButton1 = nullptr;  // continue (OK)
+  QPushButton* sButton2 = nullptr;  // cancel
+
+ private:
+  void SESessionDurationChange();
+  bool InChange = false;
+};
+
+}  // namespace velmora

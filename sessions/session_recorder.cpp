@@ -1,0 +1,94 @@
+#include "sessions/session_recorder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "acquisition/record_file.h"
+#include "storage/lang.h"
+
+namespace velmora {
+namespace {
+
+QString SystemReason(int error) {
+  if (error == 0) {
+    return LangText(u"tf.common.record_error.unknown", QStringLiteral("причина неизвестна"));
+  }
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+QString SessionPrefix(const QString& sid, int n) {
+  return n <= 1 ? sid : sid + QString::number(n) + u'_';
+}
+
+TSessionRecorder::~TSessionRecorder() {
+  Stop();
+}
+
+bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QString& ownerName) {
+  Stop();
+  Prefix = SessionPrefix(sid, n);
+  EcgCount = 0;
+  RRCount = 0;
+  if (withEcg) {
+    DH_ECG = Create(Prefix, QStringLiteral("ECG"), ownerName);
+  }
+  DH_RR = Create(Prefix, QStringLiteral("RR"), ownerName);
+  return (!withEcg || DH_ECG >= 0) && DH_RR >= 0;
+}
+
+int TSessionRecorder::Create(const QString& prefix, const QString& stem, const QString& ownerName) {
+  errno = 0;
+  const int handle = CreateRecordFile(prefix, stem, ownerName);
+  if (handle < 0) {
+    const int error = errno;
+    const QString fileName = RecordFileName(prefix, stem);
+    const QFileInfo folder(QFileInfo(fileName).path());
+    Report(fileName, folder.isDir() ? SystemReason(error)
+                                    : LangText(u"tf.common.record_error.folder",
+                                               QStringLiteral("папка обследования не найдена")));
+  }
+  return handle;
+}
+
+void TSessionRecorder::Stop() {
+  CloseRecordFile(DH_ECG);
+  CloseRecordFile(DH_RR);
+  DH_ECG = -1;
+  DH_RR = -1;
+}
+
+bool TSessionRecorder::WriteEcg(double t, float value) {
+  return Write(DH_ECG, QStringLiteral("ECG"), t, value, EcgCount);
+}
+
+bool TSessionRecorder::WriteRR(double t, float rr) {
+  return Write(DH_RR, QStringLiteral("RR"), t, rr, RRCount);
+}
+
+bool TSessionRecorder::Write(int& handle, const QString& stem, double t, float value,
+                             long long& count) {
+  if (handle < 0) {
+    return false;
+  }
+  errno = 0;
+  if (!WriteRecord(handle, static_cast<float>(t), value)) {
+    // A full disk or a vanished medium: keep what is on disk, stop writing this file.
+    Report(RecordFileName(Prefix, stem), SystemReason(errno));
+    CloseRecordFile(handle);
+    handle = -1;
+    return false;
+  }
+  ++count;
+  return true;
+}
+
+void TSessionRecorder::Report(const QString& fileName, const QString& reason) {
+  LastProblem = QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
+  ++Problems;
+}
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+
+// The record files of one session (or trial) N in an examination folder: "ECG.bfd" and
+// "RR.bfd" for N = 1, "N_ECG.bfd" and "N_RR.bfd" after. Creating them replaces files of
+// the same name; closing happens on Stop, on the next Start and on destruction.
+//
+// Unlike the bare record file helpers it remembers what went wrong (which file, why),
+// so that the window can say so, and whether anything was really written.
+
+#include <QString>
+
+namespace velmora {
+
+// The record file prefix of session n: the folder itself for 1, folder + "n_" after.
+QString SessionPrefix(const QString& sid, int n);
+
+class TSessionRecorder {
+ public:
+  TSessionRecorder() = default;
+  ~TSessionRecorder();
+  TSessionRecorder(const TSessionRecorder&) = delete;
+  TSessionRecorder& operator=(const TSessionRecorder&) = delete;
+
+  // Closes any open files, then creates the files of session n in folder sid (the ECG
+  // record only withEcg). ownerName goes into the headers. False when a file could
+  // not be created; Problem() then says which and why.
+  bool Start(const QString& sid, int n, bool withEcg, const QString& ownerName);
+  // Closes both files; closing closed files does nothing.
+  void Stop();
+
+  // One (time s, value) record; false when nothing was written (file not open, or the
+  // write failed, which is remembered as a problem once).
+  bool WriteEcg(double t, float value);
+  bool WriteRR(double t, float rr);
+
+  bool IsRecording() const { return DH_ECG >= 0 || DH_RR >= 0; }
+  // Records written since the last Start.
+  long long EcgRecords() const { return EcgCount; }
+  long long RRRecords() const { return RRCount; }
+  // "file: reason" of the last failure; empty when all went well.
+  const QString& Problem() const { return LastProblem; }
+  // Increases with each new problem, so that a window shows each once.
+  int ProblemCount() const { return Problems; }
+
+  int DH_ECG = -1;
+  int DH_RR = -1;
+
+ private:
+  int Create(const QString& prefix, const QString& stem, const QString& ownerName);
+  bool Write(int& handle, const QString& stem, double t, float value, long long& count);
+  void Report(const QString& fileName, const QString& reason);
+
+  QString Prefix;
+  long long EcgCount = 0;
+  long long RRCount = 0;
+  QString LastProblem;
+  int Problems = 0;
+};
+
+}  // namespace velmora
