@@ -9,6 +9,7 @@
 #include "acquisition/iir_filter.h"
 #include "acquisition/pulse_finder.h"
 #include "acquisition/pulse_finder2.h"
+#include "acquisition/record_codec.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ namespace velmora {
 
 // What one sample produced.
 struct EcgChainSample {
-  float time = 0;  // s since Reset: samples before this one / 500
+  float time = 0;  // s since Reset: samples before this one / kEcgSampleRate
   float ecg = 0;   // µV after inversion and filtering
   bool beat = false;
   // With `beat`: RR interval (ms), R-wave time (s) and R amplitude (µV) of the
@@ -29,7 +30,7 @@ struct EcgChainSample {
 
 class EcgChain {
  public:
-  static constexpr int kSampleRate = 500;
+  static constexpr int kSampleRate = kEcgSampleRate;
   static constexpr float kManualWindow = 0.08f;  // s, window of the threshold detector
 
   EcgChain();

@@ -25,12 +25,12 @@
 #include <optional>
 
 #include "acquisition/emulation_clock.h"
+#include "acquisition/record_codec.h"  // kEcgSampleRate
 
 namespace velmora {
 
 inline constexpr char16_t kEcgEmulationFile[] = u"device.emu";
 inline constexpr char16_t kMiniEmulationFile[] = u"device_mini.emu";
-inline constexpr int kEcgSampleRate = 500;
 
 // Records due after elapsedMs: round(elapsedMs * 500 * 0.001), ties to even, computed
 // from the 64-bit product; 0 for negative times.

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
-#include <QtEndian>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,19 +15,6 @@
 
 namespace velmora {
 namespace {
-
-float FloatFromLittleEndian(const unsigned char* bytes) {
-  const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(bytes);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-void FloatToLittleEndian(float value, unsigned char* bytes) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  qToLittleEndian(bits, bytes);
-}
 
 int FlockRetrying(int fd, int operation) {
   int result;
@@ -67,10 +53,6 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
-TRecordPair DecodeRecord(const unsigned char* bytes) {
-  return {FloatFromLittleEndian(bytes), FloatFromLittleEndian(bytes + 4)};
-}
-
 TRecordPair TRecordView::At(std::size_t index) const {
   return DecodeRecord(Records + index * kRecordSize);
 }
@@ -83,13 +65,9 @@ QString RecordFileName(const QString& prefix, const QString& stem, const QString
 }
 
 QByteArray RecordFileHeader(const QString& ownerName) {
-  QString name = ownerName;
-  name.remove(QChar(u'\0'));
-  QByteArray header("ECG DATA FILE\r\nVersion=1.01\r\nPatient=");
-  header += EncodeAnsi(name);
-  header += "\r\n<DATA>";
-  header += '\0';
-  return header;
+  const QByteArray name = EncodeAnsi(ownerName);
+  const std::string header = EncodeRecordHeader(std::string_view(name.constData(), name.size()));
+  return QByteArray(header.data(), static_cast<qsizetype>(header.size()));
 }
 
 int CreateExclusiveFile(const QString& fileName) {
@@ -129,8 +107,7 @@ bool WriteRecord(int handle, float time, float value) {
     return false;
   }
   unsigned char record[kRecordSize];
-  FloatToLittleEndian(time, record);
-  FloatToLittleEndian(value, record + 4);
+  EncodeRecord({time, value}, record);
   ssize_t written;
   do {
     written = ::write(handle, record, sizeof record);
@@ -176,13 +153,10 @@ TRecordView* MapRecordFile(const QString& fileName) {
   view->Handle = fd;
   view->Size = size;
   view->Base = static_cast<const unsigned char*>(mapping);
-  const void* nul = std::memchr(view->Base, 0, size);
-  if (nul != nullptr) {
-    view->Records = static_cast<const unsigned char*>(nul) + 1;
-    view->Count = (size - static_cast<std::size_t>(view->Records - view->Base)) / kRecordSize;
-  } else {
-    view->Records = view->Base + size;
-  }
+  const std::size_t first =
+      RecordDataOffset(std::string_view(reinterpret_cast<const char*>(view->Base), size));
+  view->Records = view->Base + first;
+  view->Count = (size - first) / kRecordSize;
   return view;
 }
 

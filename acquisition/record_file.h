@@ -1,8 +1,7 @@
 #pragma once
 
-// Record files (".bfd"): a short single-byte text header ending with a NUL byte, then
-// records of two little-endian 32-bit floats (time, value). No count, no trailer: the
-// records are the whole 8-byte groups after the first NUL byte.
+// Record files (".bfd") while a session records and for mapped reading, with Qt file
+// names; the byte layout itself is acquisition/record_codec.h.
 //
 // A file being recorded is held with an exclusive advisory lock (flock); mapping it
 // fails until the recording is closed, and no second recording can replace it.
@@ -12,18 +11,11 @@
 #include <cstddef>
 #include <memory>
 
+#include "acquisition/record_codec.h"
+
 namespace velmora {
 
 inline constexpr int kInvalidRecordHandle = -1;
-inline constexpr std::size_t kRecordSize = 8;
-
-struct TRecordPair {
-  float Time;
-  float Value;
-};
-
-// One 8-byte record as stored: two little-endian IEEE-754 floats.
-TRecordPair DecodeRecord(const unsigned char* bytes);
 
 // A mapped record file. Records may sit at any byte offset; read them with At().
 struct TRecordView {
@@ -40,8 +32,7 @@ struct TRecordView {
 QString RecordFileName(const QString& prefix, const QString& stem,
                        const QString& ext = QStringLiteral("bfd"));
 
-// "ECG DATA FILE\r\nVersion=1.01\r\nPatient=" name "\r\n<DATA>" and the NUL byte; the
-// name in Windows-1251, without NULs (one would end the header early).
+// The codec's header for a name in Windows-1251 (EncodeRecordHeader of record_codec.h).
 QByteArray RecordFileHeader(const QString& ownerName);
 
 // Replaces any file of that name by a new, empty one held exclusively until closed.

@@ -10,11 +10,11 @@ velmora_gtest(test_acquisition_mitdb
   LIBS velmora::acquisition Qt6::Core
   DEPENDS velmora-ecg)
 
-# The velmora-ecg command on files in temporary folders.
+# The velmora-ecg and velmora-emu commands on files in temporary folders.
 velmora_gtest(test_velmora_ecg
   SOURCES ecg_tool_test.cpp
   LIBS velmora::acquisition Qt6::Core
-  DEPENDS velmora-ecg)
+  DEPENDS velmora-ecg velmora-emu)
 
 velmora_fuzzer(fuzz_ecg_chain
   SOURCES ecg_chain_fuzzer.cpp

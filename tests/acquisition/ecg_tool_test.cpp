@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <bit>
@@ -35,6 +38,11 @@ std::vector<float> Ecg() {
     v.push_back(static_cast<float>(x));
   }
   return v;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Shortest(float v) {
@@ -224,6 +232,82 @@ TEST_F(EcgTool, WrongCommandLinesExitWithTwo) {
   const ToolResult help = RunEcgTool({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: velmora-ecg"), std::string::npos);
+}
+
+// The filtered output must never destroy the recording it is computed from, and a
+// failed write must leave the previous output as it was.
+TEST_F(EcgTool, OutputIsWrittenBesideAndNeverReplacesTheInput) {
+  const std::vector<float> ecg = Ecg();
+  WriteText(Path("ecg.txt"), ecg);
+  const std::string input = ReadAll(Path("ecg.txt"));
+  ASSERT_EQ(::link(Path("ecg.txt").c_str(), Path("linked.txt").c_str()), 0);
+  for (const std::string& out :
+       {Path("ecg.txt"), dir_.path().toStdString() + "/./ecg.txt", Path("linked.txt")}) {
+    SCOPED_TRACE(out);
+    const ToolResult result = RunEcgTool({"--filtered", out, Path("ecg.txt")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("the output would replace the input"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadAll(Path("ecg.txt")), input);
+  }
+
+  // A full disk: the output is refused and the previous one stays whole.
+  std::ofstream(Path("filtered.txt")) << "previous\n";
+  const ToolResult full = RunEcgTool({"--filtered", Path("filtered.txt"), Path("ecg.txt")}, 8);
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_NE(full.err.find("filtered.txt: write error: File too large"), std::string::npos)
+      << full.err;
+  EXPECT_EQ(ReadAll(Path("filtered.txt")), "previous\n");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+      << "no temporary file is left behind";
+
+  const ToolResult done = RunEcgTool({"--filtered", Path("filtered.txt"), Path("ecg.txt")});
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  const std::string filtered = ReadAll(Path("filtered.txt"));
+  EXPECT_EQ(std::count(filtered.begin(), filtered.end(), '\n'), static_cast<long>(ecg.size()));
+}
+
+TEST_F(EcgTool, OddInputsAreRefusedWithTheReason) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  std::ofstream(Path("long.txt")) << "1\n" << std::string(1 << 20, '7') << "\n";
+  std::ofstream(Path("escape.txt")) << "1\n\x1b[2J\x1b]0;owned\x07\n";
+  struct Case {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {Path("fifo"), "fifo: not a regular file"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {dir_.path().toStdString(), "is a folder, not a file"},
+      {Path("long.txt"), "long.txt:2: line longer than 4096 bytes"},
+      {Path("escape.txt"), "escape.txt:2: not a value in uV: \"\\x1B[2J\\x1B]0;owned\\x07\""},
+      {Path("missing.txt"), "missing.txt: cannot open: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ToolResult result = RunEcgTool({c.input});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << "raw escape on the terminal";
+  }
+}
+
+// velmora-emu on a full disk keeps the emulation files it would have replaced.
+TEST_F(EcgTool, EmulationFilesSurviveAFullDisk) {
+  std::ofstream(Path("device.emu")) << "old capture";
+  std::ofstream(Path("device_mini.emu")) << "800\r\n";
+  const ToolResult full = test::RunProgramTool("velmora-emu", {dir_.path().toStdString()}, 1);
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_NE(full.err.find("device.emu: write error: File too large"), std::string::npos)
+      << full.err;
+  EXPECT_NE(full.err.find("device_mini.emu: write error: File too large"), std::string::npos)
+      << full.err;
+  EXPECT_EQ(ReadAll(Path("device.emu")), "old capture");
+  EXPECT_EQ(ReadAll(Path("device_mini.emu")), "800\r\n");
+
+  const ToolResult done = test::RunProgramTool("velmora-emu", {dir_.path().toStdString()});
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_EQ(ReadAll(Path("device.emu")).size(), 5u * 60 * kEcgSampleRate * kRecordSize);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Record-file mapping on arbitrary file contents: never crashes, finds the records
-// right after the first NUL byte, and every record it reports lies inside the file.
+// right after the first NUL byte, every record it reports lies inside the file, and the
+// codec decodes the same records from the bytes.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "acquisition/record_file.h"
 
@@ -35,11 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       view->Count != (size - offset) / kRecordSize) {
     std::abort();
   }
-  float sum = 0;
+  // The codec reads the same bytes the same way as the mapping.
+  const std::vector<TRecordPair> decoded =
+      DecodeRecordFile(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (decoded.size() != view->Count) {
+    std::abort();
+  }
   for (std::size_t i = 0; i < view->Count; ++i) {
     const TRecordPair pair = view->At(i);
-    sum += pair.Time + pair.Value;
+    if (std::memcmp(&pair, &decoded[i], sizeof pair) != 0) {
+      std::abort();
+    }
   }
-  (void)sum;
   return 0;
 }

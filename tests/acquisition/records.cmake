@@ -8,3 +8,9 @@ velmora_fuzzer(fuzz_record_file
   LIBS velmora::acquisition
   SECONDS 20
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/records_corpus)
+
+# The Qt-free codec: record files, "badrr.dat", whole-file reading and replacing.
+velmora_gtest(test_acquisition_record_codec
+  SOURCES record_codec_test.cpp
+  LIBS velmora::records)
+set_target_properties(test_acquisition_record_codec PROPERTIES AUTOMOC OFF)

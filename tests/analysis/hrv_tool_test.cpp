@@ -1,7 +1,9 @@
 // velmora-hrv: its input readers and the program itself, run on files in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -76,8 +78,14 @@ struct TRun {
   std::string err;
 };
 
-TRun RunTool(const TempFolder& folder, const std::vector<std::string>& args) {
+// `unprivileged`: as the user "nobody" when the tests run as root, so that file
+// permissions apply to the tool.
+TRun RunTool(const TempFolder& folder, const std::vector<std::string>& args,
+             bool unprivileged = false) {
   std::string command = "'" VELMORA_PROGRAM_DIR "/velmora-hrv'";
+  if (unprivileged && geteuid() == 0) {
+    command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+  }
   for (const auto& arg : args) {
     command += " '" + arg + "'";
   }
@@ -304,6 +312,48 @@ TEST(HRVTool, BadInputsFailTheRunButTheOthersAreStillAnalysed) {
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(CsvRows(one.out).size(), 2u);
   EXPECT_EQ(RunTool(folder, {"--tsv", good.string()}).status, 2);
+}
+
+TEST(HRVTool, OddInputsFailTheRunWithTheReason) {
+  TempFolder folder;
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  const fs::path db = folder.path() / "DB";
+  WriteFile(db / "open" / "RR.bfd", RecordFile(BeatSeconds(50, 900)));
+  WriteFile(db / "locked" / "RR.bfd", RecordFile(BeatSeconds(50, 900)));
+  fs::permissions(db / "locked", fs::perms::none);
+  const TRun walk = RunTool(folder, {db.string()}, true);
+  fs::permissions(db / "locked", fs::perms::owner_all);
+  EXPECT_EQ(walk.status, 2);
+  EXPECT_NE(walk.err.find((db / "locked").string() + ": cannot list the folder: Permission denied"),
+            std::string::npos)
+      << walk.err;
+  const auto rows = CsvRows(walk.out);
+  ASSERT_EQ(rows.size(), 3u) << walk.out;
+  EXPECT_EQ(Cell(rows, 1, "N"), "");  // the folder that could not be listed
+  EXPECT_EQ(Cell(rows, 2, "N"), "50");
+
+  ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+  WriteFile(folder.path() / "huge.txt", "800\n1e308\n800\n");
+  WriteFile(folder.path() / "escape.txt", "800\n\x1b[31m\n");
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {(folder.path() / "fifo").string(), "fifo: not a regular file"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {(folder.path() / "huge.txt").string(), "huge.txt:2: RR interval above 65535 ms: \"1e308\""},
+      {(folder.path() / "escape.txt").string(),
+       "escape.txt:2: not a positive RR interval in ms: \"\\x1B[31m\""},
+      {(folder.path() / "gone.txt").string(), "gone.txt: cannot open: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunTool(folder, {c.input});
+    EXPECT_EQ(run.status, 2) << c.input;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "raw escape on the terminal";
+  }
 }
 
 }  // namespace

@@ -7,27 +7,32 @@
 // per line, or a "device.emu" capture (8-byte records, channel 0 is the ECG). One
 // line per reported beat goes to stdout: R-wave time in s, RR interval in ms and
 // R amplitude in µV, tab-separated. Exit status 2 for unreadable input (the
-// message names the file and line) or a wrong command line.
+// message names the file and line), an output that cannot be written or a wrong
+// command line. The filtered signal is written beside OUT and renamed into place
+// only when complete; OUT may not be INPUT.
 
-#include <bit>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <exception>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "acquisition/ecg_chain.h"
+#include "acquisition/whole_file.h"
+#include "tools/common/tool_support.h"
 
 namespace {
 
+using velmora::tools::kExitFailed;
+using velmora::tools::Printable;
+
 constexpr std::string_view kProgram = "velmora-ecg";
-constexpr int kFailed = 2;
 // What a participant without detector settings starts with.
 constexpr float kDefaultThreshold = 100;  // µV
 constexpr float kDefaultSkip = 400;       // ms
@@ -49,7 +54,7 @@ void PrintUsage(std::ostream& out) {
 }
 
 void ReportError(const std::string& message) {
-  std::cerr << kProgram << ": " << message << '\n';
+  velmora::tools::ReportError(kProgram, message);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -76,20 +81,52 @@ std::string Fixed(float value, int decimals) {
   return std::string(buffer, result.ptr);
 }
 
+// The filtered signal, one value a line, collected in chunks and written beside its
+// destination; every write is checked.
+class FilteredOutput {
+ public:
+  bool Open(const std::string& file, std::string& error) { return file_.Open(file, error); }
+
+  void Put(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\n';
+    pending_.append(buffer, result.ptr + 1);
+    if (pending_.size() >= kChunk && ok_) {
+      ok_ = file_.Write(pending_, error_);
+      pending_.clear();
+    }
+  }
+
+  // Writes the rest and puts the file in place; false with the reason otherwise.
+  bool Finish(std::string& error) {
+    if (ok_ && file_.Write(pending_, error_) && file_.Commit(error_)) {
+      return true;
+    }
+    file_.Discard();
+    error = error_;
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+  velmora::TAtomicFile file_;
+  std::string pending_;
+  std::string error_;
+  bool ok_ = true;
+};
+
 // Runs every sample through the chain, prints the beats and writes the
 // filtered signal when asked to.
 class Processor {
  public:
-  Processor(velmora::EcgChain& chain, std::ofstream* filtered)
+  Processor(velmora::EcgChain& chain, FilteredOutput* filtered)
       : chain_(chain), filtered_(filtered) {}
 
   void Put(float raw) {
     const velmora::EcgChainSample s = chain_.Put(raw);
     if (filtered_) {
-      char buffer[32];
-      const auto result = std::to_chars(buffer, buffer + sizeof buffer, s.ecg);
-      *result.ptr = '\n';
-      filtered_->write(buffer, result.ptr + 1 - buffer);
+      filtered_->Put(s.ecg);
     }
     if (s.beat) {
       std::cout << Fixed(s.pulseTime, 3) << '\t' << Fixed(s.pulseValue, 1) << '\t'
@@ -99,55 +136,76 @@ class Processor {
 
  private:
   velmora::EcgChain& chain_;
-  std::ofstream* filtered_;
+  FilteredOutput* filtered_;
 };
 
-bool ReadText(const std::string& name, std::ifstream& in, Processor& processor) {
+bool ReadText(const std::string& name, Processor& processor) {
+  velmora::tools::TLineReader in;
+  std::string error;
+  if (!in.Open(name, error)) {
+    ReportError(error);
+    return false;
+  }
   std::string line;
-  for (long number = 1; std::getline(in, line); ++number) {
+  while (in.Next(line, error)) {
     const std::string_view text = Trim(line);
     if (text.empty() || text.front() == '#') {
       continue;
     }
     const std::optional<float> value = ParseNumber(text);
     if (!value) {
-      ReportError(name + ":" + std::to_string(number) + ": not a value in uV: \"" +
-                  std::string(text.substr(0, 40)) + "\"");
+      ReportError(name + ":" + std::to_string(in.LineNumber()) + ": not a value in uV: \"" +
+                  Printable(text) + "\"");
       return false;
     }
     processor.Put(*value);
   }
-  if (in.bad()) {
-    ReportError(name + ": read error");
+  if (!error.empty()) {
+    ReportError(error);
     return false;
   }
   return true;
 }
 
-bool ReadEmulation(const std::string& name, std::ifstream& in, Processor& processor) {
-  unsigned char record[8];
-  long index = 0;
-  for (;; ++index) {
-    in.read(reinterpret_cast<char*>(record), sizeof record);
-    if (in.gcount() < static_cast<std::streamsize>(sizeof record)) {
-      break;
-    }
-    const uint32_t bits = uint32_t{record[0]} | uint32_t{record[1]} << 8 |
-                          uint32_t{record[2]} << 16 | uint32_t{record[3]} << 24;
-    const float value = std::bit_cast<float>(bits);
-    if (!std::isfinite(value)) {
-      ReportError(name + ": record " + std::to_string(index + 1) + " (byte " +
-                  std::to_string(index * 8) + "): channel 0 is not a finite number");
-      return false;
-    }
-    processor.Put(value);
-  }
-  if (in.bad()) {
-    ReportError(name + ": read error");
+bool ReadEmulation(const std::string& name, Processor& processor) {
+  std::string error;
+  const int fd = velmora::OpenRegularFile(name, error);
+  if (fd < 0) {
+    ReportError(error);
     return false;
   }
-  if (in.gcount() > 0) {  // a capture cut short: only whole records count
-    ReportError(name + ": the last " + std::to_string(in.gcount()) +
+  std::string bytes;
+  long index = 0;
+  char chunk[8 * 8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      ReportError(name + ": read error: " + std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+    for (const velmora::TRecordPair& record : velmora::DecodeRecords(bytes)) {
+      if (!std::isfinite(record.Time)) {
+        ReportError(name + ": record " + std::to_string(index + 1) + " (byte " +
+                    std::to_string(index * 8) + "): channel 0 is not a finite number");
+        ::close(fd);
+        return false;
+      }
+      processor.Put(record.Time);  // channel 0, the ECG
+      ++index;
+    }
+    bytes.erase(0, bytes.size() - bytes.size() % velmora::kRecordSize);
+  }
+  ::close(fd);
+  if (!bytes.empty()) {  // a capture cut short: only whole records count
+    ReportError(name + ": the last " + std::to_string(bytes.size()) +
                 " bytes are not a whole record and were ignored");
   }
   return true;
@@ -239,26 +297,27 @@ int Run(int argc, char** argv) {
   if (const std::string error = ParseCommandLine(argc, argv, options, help); !error.empty()) {
     ReportError(error);
     PrintUsage(std::cerr);
-    return kFailed;
+    return kExitFailed;
   }
   if (help) {
     PrintUsage(std::cout);
     return 0;
   }
+  // Writing the output over the input would destroy the recording being read.
+  if (!options.filtered.empty() &&
+      (options.filtered == options.input || velmora::IsSameFile(options.filtered, options.input))) {
+    ReportError(options.filtered + ": the output would replace the input; name another file");
+    return kExitFailed;
+  }
 
   const bool emulation =
       options.format.empty() ? IsEmulationName(options.input) : options.format == "emu";
-  std::ifstream in(options.input, std::ios::binary);
-  if (!in) {
-    ReportError(options.input + ": cannot open");
-    return kFailed;
-  }
-  std::ofstream filtered;
+  FilteredOutput filtered;
   if (!options.filtered.empty()) {
-    filtered.open(options.filtered, std::ios::binary | std::ios::trunc);
-    if (!filtered) {
-      ReportError(options.filtered + ": cannot create");
-      return kFailed;
+    std::string error;
+    if (!filtered.Open(options.filtered, error)) {
+      ReportError(error);
+      return kExitFailed;
     }
   }
 
@@ -267,27 +326,23 @@ int Run(int argc, char** argv) {
   chain.SetupECG(options.manual, options.threshold.value_or(kDefaultThreshold),
                  options.skip.value_or(kDefaultSkip));
   Processor processor(chain, options.filtered.empty() ? nullptr : &filtered);
-  const bool read = emulation ? ReadEmulation(options.input, in, processor)
-                              : ReadText(options.input, in, processor);
+  const bool read =
+      emulation ? ReadEmulation(options.input, processor) : ReadText(options.input, processor);
+  if (!read) {
+    return kExitFailed;  // the unfinished output is dropped with `filtered`
+  }
   if (!options.filtered.empty()) {
-    filtered.close();
-    if (!filtered) {
-      ReportError(options.filtered + ": write error");
-      return kFailed;
+    std::string error;
+    if (!filtered.Finish(error)) {
+      ReportError(error);
+      return kExitFailed;
     }
   }
-  return read ? 0 : kFailed;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const int status = Run(argc, argv);
-    std::cout.flush();
-    return std::cout ? status : kFailed;
-  } catch (const std::exception& e) {
-    ReportError(e.what());
-    return kFailed;
-  }
+  return velmora::tools::RunTool(kProgram, Run, argc, argv);
 }

@@ -5,32 +5,39 @@
 //                     encoding each sample as the recorder sends it and
 //                     decoding it with the driver's own stream decoder;
 //   "device_mini.emu" the RR intervals of the same beats, in ms, one a line.
-#include <cstdio>
+// Each file is written beside its place and renamed into it only when complete, so
+// a full disk leaves the previous files as they were (exit status 2 then).
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "acquisition/record_codec.h"
+#include "acquisition/whole_file.h"
 #include "drivers/d2xx/sim_encoding.h"
 #include "drivers/d2xx/synthetic_heart.h"
 #include "drivers/ecgrec/ecg_stream_decoder.h"
+#include "tools/common/tool_support.h"
 
 namespace {
 
 constexpr int kSeconds = 5 * 60;
 
-bool WriteDeviceEmu(const std::filesystem::path& file) {
+constexpr std::string_view kProgram = "velmora-emu";
+
+bool WriteDeviceEmu(const std::filesystem::path& file, std::string& error) {
   using namespace velmora;
   driver::FrameRing ring;
   if (!ring.Allocate(ecgrec::kFrameBytes, ecgrec::kRingFrames)) {
+    error = "out of memory";
     return false;
   }
   ring.Reset();
   ecgrec::EcgStreamDecoder decoder(ring);
   decoder.Reset(3);
   sim::SyntheticHeart heart;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::string out;
   std::vector<uint8_t> bytes;
   uint16_t values[32] = {};
   // The first sample only brings the decoder into step, as on the wire.
@@ -41,41 +48,61 @@ bool WriteDeviceEmu(const std::filesystem::path& file) {
     sim::AppendRecorderSample(bytes, values, 3);
     decoder.Feed(bytes.data(), bytes.size());
     while (const uint8_t* frame = ring.Take()) {
-      out.write(reinterpret_cast<const char*>(frame), 8);
+      TRecordPair channels;  // the frame's first two values: ECG and temperature
+      std::memcpy(&channels.Time, frame, sizeof channels.Time);
+      std::memcpy(&channels.Value, frame + sizeof channels.Time, sizeof channels.Value);
+      unsigned char record[kRecordSize];
+      EncodeRecord(channels, record);
+      out.append(reinterpret_cast<const char*>(record), sizeof record);
     }
   }
-  return static_cast<bool>(out);
+  return WriteFileAtomically(file, out, error);
 }
 
-bool WriteMiniEmu(const std::filesystem::path& file) {
+bool WriteMiniEmu(const std::filesystem::path& file, std::string& error) {
   velmora::sim::SyntheticHeart heart;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::string out;
   for (size_t i = 1; heart.BeatTime(i) < kSeconds; ++i) {
-    out << static_cast<long>(heart.Interval(i) + 0.5) << "\r\n";
+    out += std::to_string(static_cast<long>(heart.Interval(i) + 0.5));
+    out += "\r\n";
   }
-  return static_cast<bool>(out);
+  return velmora::WriteFileAtomically(file, out, error);
+}
+
+int Run(int argc, char** argv) {
+  using velmora::tools::kExitFailed;
+  constexpr char kUsage[] =
+      "usage: velmora-emu [FOLDER]\n"
+      "Writes device.emu and device_mini.emu into FOLDER (default: .).\n";
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::cout << kUsage;
+    return velmora::tools::kExitOk;
+  }
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::cerr << kUsage;
+    return kExitFailed;
+  }
+  const std::filesystem::path folder = argc == 2 ? argv[1] : ".";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    velmora::tools::ReportError(kProgram, folder.string() + ": cannot create: " + ec.message());
+    return kExitFailed;
+  }
+  int status = velmora::tools::kExitOk;
+  for (const auto& [name, write] :
+       {std::pair{"device.emu", &WriteDeviceEmu}, std::pair{"device_mini.emu", &WriteMiniEmu}}) {
+    std::string error;
+    if (!write(folder / name, error)) {
+      velmora::tools::ReportError(kProgram, error);
+      status = kExitFailed;
+    }
+  }
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 ||
-      (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))) {
-    std::fprintf(stderr,
-                 "usage: velmora-emu [FOLDER]\n"
-                 "Writes device.emu and device_mini.emu into FOLDER (default: .).\n");
-    return 2;
-  }
-  const std::filesystem::path folder = argc == 2 ? argv[1] : ".";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  bool ok = true;
-  for (const auto& [name, write] :
-       {std::pair{"device.emu", &WriteDeviceEmu}, std::pair{"device_mini.emu", &WriteMiniEmu}}) {
-    if (!write(folder / name)) {
-      std::fprintf(stderr, "velmora-emu: cannot write %s\n", (folder / name).c_str());
-      ok = false;
-    }
-  }
-  return ok ? 0 : 1;
+  return velmora::tools::RunTool(kProgram, Run, argc, argv);
 }

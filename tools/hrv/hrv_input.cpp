@@ -1,42 +1,19 @@
 #include "tools/hrv/hrv_input.h"
 
 #include <algorithm>
-#include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string_view>
 #include <system_error>
+
+#include "acquisition/whole_file.h"
+#include "tools/common/tool_support.h"
 
 namespace velmora {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ReadWholeFile(const fs::path& file, std::string& bytes, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) {
-    error = file.string() + ": is a folder, not a file";
-    return false;
-  }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    error = file.string() + ": cannot open: " + std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  if (stream.bad()) {
-    error = file.string() + ": read error";
-    return false;
-  }
-  return true;
-}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -47,14 +24,6 @@ std::string Lower(std::string text) {
 
 bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && Lower(text.substr(text.size() - suffix.size())) == suffix;
-}
-
-float LittleEndianFloat(const char* bytes) {
-  std::uint32_t bits = 0;
-  for (int i = 3; i >= 0; --i) {
-    bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
-  }
-  return std::bit_cast<float>(bits);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -91,57 +60,28 @@ fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
   return {};
 }
 
-void ApplyExcludedIntervals(std::string_view BadRRText, TRRList& Beats) {
-  // A line is compared as text with the position written in decimal, so "07" or " 7"
-  // name no beat, just as they would not match on the system that writes the file.
-  std::set<std::string, std::less<>> positions;
-  std::size_t start = 0;
-  while (start <= BadRRText.size()) {
-    std::size_t end = BadRRText.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      end = BadRRText.size();
-    }
-    if (end > start) {
-      positions.emplace(BadRRText.substr(start, end - start));
-    }
-    start = end + 1;
-  }
-  for (std::size_t i = 0; i < Beats.size(); ++i) {
-    if (positions.contains(std::to_string(i + 1))) {
-      Beats[i].IsBad = true;
-    }
-  }
-}
-
 bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
   Beats.clear();
   std::string bytes;
-  if (!ReadWholeFile(File, bytes, Error)) {
+  if (!ReadWholeFile(File, bytes, Error, kMaxInputBytes)) {
     return false;
   }
-  const std::size_t header_end = bytes.find('\0');
-  if (header_end == std::string::npos) {
+  if (bytes.find('\0') == std::string::npos) {
     Error = File.string() + ": not a record file (no NUL byte ends the header)";
     return false;
   }
-  const std::size_t first = header_end + 1;
-  const std::size_t count = (bytes.size() - first) / 8;
-  Beats.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const float seconds = LittleEndianFloat(bytes.data() + first + 8 * i);
-    if (!std::isfinite(seconds)) {
+  const std::vector<TRecordPair> records = DecodeRecordFile(bytes);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!std::isfinite(records[i].Time)) {
       Error = File.string() + ": record " + std::to_string(i + 1) + ": time is not a finite number";
-      Beats.clear();
       return false;
     }
-    TRRData beat;
-    beat.Rtime = static_cast<double>(seconds) * 1000.0;
-    Beats.push_back(beat);
   }
+  Beats = BeatsFromRecords(records);
   const fs::path bad_rr = ExcludedIntervalsFile(File);
   if (!bad_rr.empty()) {
     std::string text;
-    if (!ReadWholeFile(bad_rr, text, Error)) {
+    if (!ReadWholeFile(bad_rr, text, Error, kMaxInputBytes)) {
       Beats.clear();
       return false;
     }
@@ -153,7 +93,7 @@ bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Erro
 bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
   Beats.clear();
   std::string bytes;
-  if (!ReadWholeFile(File, bytes, Error)) {
+  if (!ReadWholeFile(File, bytes, Error, kMaxInputBytes)) {
     return false;
   }
   std::string_view text(bytes);
@@ -172,10 +112,16 @@ bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Er
     }
     double interval = 0.0;
     const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), interval);
+    const std::string where = File.string() + ":" + std::to_string(line_number) + ": ";
     if (ec != std::errc() || ptr != line.data() + line.size() || !std::isfinite(interval) ||
         interval <= 0.0) {
-      Error = File.string() + ":" + std::to_string(line_number) +
-              ": not a positive RR interval in ms: \"" + std::string(line.substr(0, 40)) + "\"";
+      Error = where + "not a positive RR interval in ms: \"" + tools::Printable(line) + "\"";
+      Beats.clear();
+      return false;
+    }
+    if (interval > kMaxIntervalMs) {
+      Error = where + "RR interval above " + std::to_string(static_cast<int>(kMaxIntervalMs)) +
+              " ms: \"" + tools::Printable(line) + "\"";
       Beats.clear();
       return false;
     }
@@ -197,22 +143,31 @@ bool ReadHRVInputBeats(const fs::path& File, TRRList& Beats, std::string& Error)
   return ReadIntervalTextBeats(File, Beats, Error);
 }
 
-bool FindRecordFiles(const fs::path& Folder, std::vector<fs::path>& Files, std::string& Error) {
+bool FindRecordFiles(const fs::path& Folder, std::vector<fs::path>& Files,
+                     std::vector<std::string>& Errors) {
   Files.clear();
-  std::error_code ec;
-  fs::recursive_directory_iterator it(Folder, fs::directory_options::skip_permission_denied, ec);
-  for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
-    std::error_code type_ec;
-    if (it->is_regular_file(type_ec) && EndsWithNoCase(it->path().filename().string(), "rr.bfd")) {
-      Files.push_back(it->path());
+  Errors.clear();
+  std::vector<fs::path> pending = {Folder};
+  while (!pending.empty()) {
+    const fs::path folder = std::move(pending.back());
+    pending.pop_back();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code type_ec;
+      // Links to folders are not followed: a loop would never end.
+      if (it->is_directory(type_ec) && !it->is_symlink(type_ec)) {
+        pending.push_back(it->path());
+      } else if (it->is_regular_file(type_ec) &&
+                 EndsWithNoCase(it->path().filename().string(), "rr.bfd")) {
+        Files.push_back(it->path());
+      }
+    }
+    if (ec) {
+      Errors.push_back(folder.string() + ": cannot list the folder: " + ec.message());
     }
   }
-  if (ec) {
-    Error = Folder.string() + ": cannot list the folder: " + ec.message();
-    return false;
-  }
   std::sort(Files.begin(), Files.end());
-  return true;
+  return Errors.empty();
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/recording_beats.h"
 #include "analysis/rr_data.h"
 
 namespace velmora {
@@ -21,10 +22,6 @@ bool ReadRecordFileBeats(const std::filesystem::path& File, TRRList& Beats, std:
 // regarded, as on the system that writes them); empty when there is none.
 std::filesystem::path ExcludedIntervalsFile(const std::filesystem::path& RecordFile);
 
-// Marks the beats whose 1-based position is a line of the "badrr.dat" text; lines that
-// name no beat are ignored.
-void ApplyExcludedIntervals(std::string_view BadRRText, TRRList& Beats);
-
 // A text file with one RR interval in ms per line: beats at the cumulative sums, the
 // first at 0. Blank lines and lines starting with "#" are skipped; "." is the decimal
 // separator; a leading UTF-8 byte-order mark is allowed.
@@ -34,8 +31,17 @@ bool ReadIntervalTextBeats(const std::filesystem::path& File, TRRList& Beats, st
 bool ReadHRVInputBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error);
 
 // The record files under a folder, at any depth, whose names end with "RR.bfd" (any
-// letter case), sorted by path. False with Error when the folder cannot be walked.
+// letter case), sorted by path. Every folder that cannot be listed adds a message to
+// Errors (the others are still searched); false when there is any.
 bool FindRecordFiles(const std::filesystem::path& Folder, std::vector<std::filesystem::path>& Files,
-                     std::string& Error);
+                     std::vector<std::string>& Errors);
+
+// Intervals outside this range (ms) are refused with the file and line: they are no heart
+// beat, and a huge one would swallow every later beat time.
+inline constexpr double kMaxIntervalMs = 65535;  // the pulse sensor's 16-bit field
+
+// Inputs larger than this are refused rather than read into memory (a day of beats is
+// under a megabyte).
+inline constexpr std::size_t kMaxInputBytes = std::size_t{256} << 20;
 
 }  // namespace velmora

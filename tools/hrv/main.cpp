@@ -11,7 +11,6 @@
 // are still analysed); 2 also for a wrong command line.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
 #include "analysis/standard_indices.h"
+#include "tools/common/tool_support.h"
 #include "tools/hrv/hrv_input.h"
 
 namespace {
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgram = "velmora-hrv";
-constexpr int kInputFailed = 2;
+constexpr int kInputFailed = velmora::tools::kExitFailed;
 
 void PrintUsage(std::ostream& out) {
   out << "usage: " << kProgram << " [--csv] [--standard] FILE|FOLDER...\n"
@@ -62,7 +62,7 @@ std::string CsvField(std::string_view text) {
 }
 
 void ReportError(const std::string& message) {
-  std::cerr << kProgram << ": " << message << '\n';
+  velmora::tools::ReportError(kProgram, message);
 }
 
 // Analyses one input; false when it could not be read (the message is already on stderr).
@@ -176,10 +176,12 @@ int Run(int argc, char** argv) {
       }
       any_folder = true;
       std::vector<fs::path> files;
-      std::string error;
-      if (!velmora::FindRecordFiles(path, files, error)) {
-        inputs.push_back({path, error});
-      } else if (files.empty()) {
+      std::vector<std::string> errors;
+      velmora::FindRecordFiles(path, files, errors);
+      for (auto& error : errors) {  // a folder that cannot be listed fails the run
+        inputs.push_back({path, std::move(error)});
+      }
+      if (files.empty() && errors.empty()) {
         inputs.push_back({path, path.string() + ": no RR.bfd record files in this folder"});
       }
       for (auto& file : files) {
@@ -200,12 +202,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const int status = Run(argc, argv);
-    std::cout.flush();
-    return std::cout ? status : kInputFailed;
-  } catch (const std::exception& e) {
-    ReportError(e.what());
-    return kInputFailed;
-  }
+  return velmora::tools::RunTool(kProgram, Run, argc, argv);
 }

@@ -1,0 +1,209 @@
+#include "acquisition/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+std::string Failure(const std::filesystem::path& file, std::string_view what, int code) {
+  std::string text = file.string();
+  text += ": ";
+  text += what;
+  if (code != 0) {
+    text += ": ";
+    text += std::strerror(code);
+  }
+  return text;
+}
+
+int CloseKeepingErrno(int fd) {
+  const int saved = errno;
+  const int result = ::close(fd);
+  errno = saved;
+  return result;
+}
+
+// Flushes a folder's entry list so that a rename in it survives a crash.
+void SyncFolder(const std::filesystem::path& folder) {
+  const std::string name = folder.empty() ? std::string(".") : folder.string();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::filesystem::path& file, std::string& error) {
+  // Non-blocking so that opening a FIFO without a writer does not wait; cleared below.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = Failure(file, "cannot open", errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = Failure(file, "cannot open", errno);
+    CloseKeepingErrno(fd);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error =
+        Failure(file, S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a regular file", 0);
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error,
+                   std::size_t maxBytes) {
+  bytes.clear();
+  const int fd = OpenRegularFile(file, error);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat info {};
+  ::fstat(fd, &info);
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    error = Failure(file, "too large (" + std::to_string(info.st_size) + " bytes)", 0);
+    ::close(fd);
+    return false;
+  }
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      error = Failure(file, "read error", errno);
+      CloseKeepingErrno(fd);
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) {
+      break;
+    }
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+      error = Failure(file, "too large", 0);  // it grew while being read
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool RemoveFileIfPresent(const std::filesystem::path& file, std::string& error) {
+  if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+    error = Failure(file, "cannot delete", errno);
+    return false;
+  }
+  return true;
+}
+
+TAtomicFile::~TAtomicFile() {
+  Discard();
+}
+
+bool TAtomicFile::Open(const std::filesystem::path& destination, std::string& error) {
+  Discard();
+  destination_ = destination;
+  std::string pattern =
+      (destination.parent_path() / ("." + destination.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error = Failure(destination, "cannot create", errno);
+    return false;
+  }
+  temporary_ = pattern;
+  // The permissions a plain new file would get (mkostemp gives 0600).
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd_, 0666 & ~mask);
+  return true;
+}
+
+bool TAtomicFile::Write(std::string_view bytes, std::string& error) {
+  if (fd_ < 0) {
+    error = Failure(destination_, "not open for writing", 0);
+    return false;
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      error = Failure(destination_, "write error", written < 0 ? errno : ENOSPC);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool TAtomicFile::Commit(std::string& error) {
+  if (fd_ < 0) {
+    error = Failure(destination_, "not open for writing", 0);
+    return false;
+  }
+  if (::fsync(fd_) != 0) {
+    error = Failure(destination_, "write error", errno);
+    Discard();
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    error = Failure(destination_, "write error", errno);
+    Discard();
+    return false;
+  }
+  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+    error = Failure(destination_, "cannot replace", errno);
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  SyncFolder(destination_.parent_path());
+  return true;
+}
+
+void TAtomicFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                         std::string& error) {
+  TAtomicFile out;
+  return out.Open(file, error) && out.Write(bytes, error) && out.Commit(error);
+}
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+#pragma once
+
+// Reading and replacing whole files without Qt: record files, "badrr.dat" and the
+// command-line tools' inputs and outputs. Errors are texts that begin with the file
+// name and end with the system's reason ("x/RR.bfd: cannot open: Permission denied").
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
+
+// Opens a regular file for reading: the descriptor (the caller closes it), or -1 with
+// `error`. A FIFO, device or folder is refused without blocking and without reading.
+int OpenRegularFile(const std::filesystem::path& file, std::string& error);
+
+// Reads a regular file whole. Anything else is refused before a byte is read (a FIFO
+// would block for ever, a device such as /dev/zero would never end), and so is a file
+// larger than maxBytes.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error,
+                   std::size_t maxBytes = kNoSizeLimit);
+
+// True when both name the same existing file (the same device and inode).
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Removes a file; one that is not there is no error.
+bool RemoveFileIfPresent(const std::filesystem::path& file, std::string& error);
+
+// A file written beside its destination and renamed over it only once every byte is on
+// disk, so a failure (full disk, crash) leaves the previous file as it was. Not
+// committed: the new file is removed.
+//
+//   TAtomicFile out;
+//   if (!out.Open(file, error) || !out.Write(bytes, error) || !out.Commit(error)) fail;
+class TAtomicFile {
+ public:
+  TAtomicFile() = default;
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  // Creates the new file beside `destination` (same folder, a hidden temporary name).
+  bool Open(const std::filesystem::path& destination, std::string& error);
+  // Appends all of bytes; false at the first failed write.
+  bool Write(std::string_view bytes, std::string& error);
+  // Flushes to disk, closes and renames into place (then flushes the folder).
+  bool Commit(std::string& error);
+  // Drops the new file; the destination stays as it was.
+  void Discard();
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path destination_;
+  std::filesystem::path temporary_;
+};
+
+// Replaces `file` by `bytes` through a TAtomicFile.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                         std::string& error);
+
+}  // namespace velmora

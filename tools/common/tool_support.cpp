@@ -1,0 +1,117 @@
+#include "tools/common/tool_support.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+#include "acquisition/whole_file.h"
+
+namespace velmora::tools {
+
+void ReportError(std::string_view program, std::string_view message) {
+  std::cerr << program << ": " << message << '\n';
+}
+
+std::string Printable(std::string_view text, std::size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < maxBytes; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F || c == '\\') {
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0xF];
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  if (text.size() > maxBytes) {
+    shown += "...";
+  }
+  return shown;
+}
+
+int RunTool(std::string_view program, int (*run)(int argc, char** argv), int argc, char** argv) {
+  try {
+    const int status = run(argc, argv);
+    std::cout.flush();
+    if (!std::cout) {
+      ReportError(program, "cannot write to the standard output");
+      return kExitFailed;
+    }
+    return status;
+  } catch (const std::exception& e) {
+    ReportError(program, e.what());
+    return kExitFailed;
+  }
+}
+
+TLineReader::~TLineReader() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+bool TLineReader::Open(const std::filesystem::path& file, std::string& error) {
+  file_ = file;
+  fd_ = OpenRegularFile(file, error);
+  return fd_ >= 0;
+}
+
+bool TLineReader::Fill(std::string& error) {
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      error = file_.string() + ": read error: " + std::strerror(errno);
+      return false;
+    }
+    if (got == 0) {
+      end_ = true;
+    } else {
+      buffer_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+}
+
+bool TLineReader::Next(std::string& line, std::string& error) {
+  error.clear();
+  if (fd_ < 0) {
+    return false;
+  }
+  for (;;) {
+    const std::size_t end = buffer_.find('\n', pos_);
+    const std::size_t length = (end == std::string::npos ? buffer_.size() : end) - pos_;
+    if (length > kMaxLine + 1) {  // + 1: a CR before the LF
+      error = file_.string() + ":" + std::to_string(lineNumber_ + 1) + ": line longer than " +
+              std::to_string(kMaxLine) + " bytes";
+      return false;
+    }
+    if (end != std::string::npos || (end_ && pos_ < buffer_.size())) {
+      line.assign(buffer_, pos_, length);
+      pos_ += length + (end != std::string::npos ? 1 : 0);
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      ++lineNumber_;
+      return true;
+    }
+    if (end_) {
+      return false;
+    }
+    if (!Fill(error)) {
+      return false;
+    }
+  }
+}
+
+}  // namespace velmora::tools

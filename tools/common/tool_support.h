@@ -1,0 +1,57 @@
+#pragma once
+
+// What the command-line tools share. One exit-status rule for all of them: 0 when every
+// input was read and every output written, 2 for anything else (a wrong command line,
+// an input that cannot be read or holds a bad value, an output that cannot be written),
+// with the reason on stderr, one line per problem, starting with the program's name.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velmora::tools {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 2;
+
+// "program: message" on stderr.
+void ReportError(std::string_view program, std::string_view message);
+
+// Text from a file made safe to print on a terminal: control characters and bytes from
+// 0x80 on are written as \xHH, and at most maxBytes of it are shown ("..." after).
+std::string Printable(std::string_view text, std::size_t maxBytes = 40);
+
+// Runs a tool's main part: an escaped exception or a failed write to stdout becomes
+// kExitFailed with the reason.
+int RunTool(std::string_view program, int (*run)(int argc, char** argv), int argc, char** argv);
+
+// Lines of a regular file, read in chunks, each at most kMaxLine bytes long. LF and CR LF
+// end a line; the line end is not part of the line.
+class TLineReader {
+ public:
+  static constexpr std::size_t kMaxLine = 4096;
+
+  TLineReader() = default;
+  ~TLineReader();
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+
+  bool Open(const std::filesystem::path& file, std::string& error);
+  // The next line; false at the end of the file, or with `error` set on a read error
+  // or a line that is too long.
+  bool Next(std::string& line, std::string& error);
+  long LineNumber() const { return lineNumber_; }
+
+ private:
+  bool Fill(std::string& error);
+
+  int fd_ = -1;
+  std::filesystem::path file_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool end_ = false;
+  long lineNumber_ = 0;
+};
+
+}  // namespace velmora::tools
