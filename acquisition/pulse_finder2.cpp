@@ -30,6 +30,8 @@ void TPulseFinder2::Reset() {
   BufThr1Pos = 0;
   BufThr1Cnt = 0;
   BufThr1Sum = 0;
+  RefusedMax = 0;
+  RecoveredAt = 0;
   std::fill(BufRaw.begin(), BufRaw.end(), TPulseFinderData2{});
   std::fill(Buf.begin(), Buf.end(), 0.0f);
   std::fill(std::begin(BufThr1), std::end(BufThr1), 0.0f);
@@ -64,8 +66,16 @@ bool TPulseFinder2::Put(float V, float T, PPulseFinderCalcInfo2 /*CalcInfo*/) {
   }
 
   // The wave is over.
+  const bool tooSmall = !(LM.V > 0.5 * static_cast<double>(Thr1));
+  if (tooSmall) {
+    RefusedMax = std::max(RefusedMax, LM.V);
+    if (static_cast<double>(T) - std::max(Prev_R_Time, RecoveredAt) > RecoveryTime) {
+      RestartThreshold(T);
+    }
+  }
   bool accepted = false;
   if (LM.V > 0.5 * static_cast<double>(Thr1)) {
+    RefusedMax = 0;
     BufThr1[BufThr1Pos] = LM.V;
     BufThr1Pos = (BufThr1Pos + 1) % BufThrSize;
     // The entry at the advanced position is the oldest one, which leaves the sum;
@@ -92,6 +102,18 @@ bool TPulseFinder2::Put(float V, float T, PPulseFinderCalcInfo2 /*CalcInfo*/) {
   }
   SkipWhile_0 = true;
   return accepted;
+}
+
+void TPulseFinder2::RestartThreshold(float T) {
+  // The ring forgets the artefact; the largest refused wave of the stretch stands in
+  // for it, so that the waves of its size count again from this one on.
+  std::fill(std::begin(BufThr1), std::end(BufThr1), 0.0f);
+  BufThr1Pos = 0;
+  BufThr1Cnt = 0;
+  BufThr1Sum = 0;
+  Thr1 = RefusedMax;
+  RefusedMax = 0;
+  RecoveredAt = T;
 }
 
 }  // namespace velmora

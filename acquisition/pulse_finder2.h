@@ -6,6 +6,12 @@
 // threshold, places the R wave at the highest sample of the last 150 ms and
 // refuses beats closer than Min_RR_Time to the previous one. Values in µV,
 // times in ms.
+//
+// Recovery: the threshold learns only from waves that pass it, so one artefact far
+// above every R wave (a cable tug) would keep it out of reach for good. When no beat
+// has been accepted for RecoveryTime, longer than any heart beat, the threshold
+// starts again from the largest wave refused in that stretch. Recordings with a beat
+// at least every RecoveryTime are detected exactly as without it.
 
 #include <vector>
 
@@ -33,7 +39,7 @@ class TPulseFinder2 {
   bool Put(float V, float T, PPulseFinderCalcInfo2 CalcInfo = nullptr);
 
   // Starts a falling phase with no previous beat; keeps the adapted Thr1,
-  // Min_RR_Time, RR_Value and R_Value.
+  // Min_RR_Time, RR_Value and R_Value. Clears the recovery's stretch.
   void Reset();
 
   int DelayLength() const { return static_cast<int>(Buf.size()); }
@@ -49,7 +55,13 @@ class TPulseFinder2 {
   float Frequency = 0;      // Hz
   float Thr1 = 1;           // adaptive threshold of the detection signal
 
+  static constexpr float RecoveryTime = 2000;  // ms without a beat before the threshold falls
+  float RefusedMax = 0;   // largest wave refused as too small since one last passed
+  float RecoveredAt = 0;  // time of the last recovery, ms; 0 after Reset
+
  private:
+  void RestartThreshold(float T);
+
   std::vector<TPulseFinderData2> BufRaw;  // the last 150 ms of raw samples
   int BufRawPos = 0;
   std::vector<float> Buf;  // delay line of the raw values, 20 ms

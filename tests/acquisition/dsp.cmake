@@ -1,7 +1,7 @@
 # Filters, beat detectors and the per-sample ECG chain.
 velmora_gtest(test_acquisition_dsp
   SOURCES iir_filter_test.cpp pulse_finder_test.cpp pulse_finder2_test.cpp ecg_chain_test.cpp
-  LIBS velmora::acquisition)
+  LIBS velmora::acquisition velmora_heart)
 
 # Record 100 of the MIT-BIH Arrhythmia Database (read from the shared data folder)
 # through the chain and through velmora-ecg.

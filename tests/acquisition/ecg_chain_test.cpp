@@ -2,11 +2,13 @@
 // time stamps, inversion, Reset and the choice of the reported detector.
 
 #include "acquisition/ecg_chain.h"
+#include "drivers/d2xx/synthetic_heart.h"
 #include "fixture_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -209,6 +211,50 @@ TEST(EcgChain, ReportsTheChosenDetectorBothAlwaysRun) {
       EXPECT_NEAR(times[k] - times[k - 1], 0.8, 0.006) << "beat " << k;
     }
   }
+}
+
+// A cable tug (five samples at 3 mV, well inside the recorder's 6.8 mV) puts a maximum
+// into the automatic detector's threshold that no R wave reaches half of again. The
+// detector must come back within a few seconds, not stay silent for the rest of the
+// recording; the beats away from the artefact are exactly those of the clean recording.
+TEST(EcgChain, AutomaticDetectorRecoversAfterAnArtefact) {
+  sim::SyntheticHeart heart;  // the heart of the shipped "device.emu": 5 minutes, 350 beats
+  std::vector<float> clean(5 * 60 * EcgChain::kSampleRate);
+  for (size_t n = 0; n < clean.size(); ++n)
+    clean[n] = static_cast<float>(heart.EcgMicrovolts(static_cast<int64_t>(n)));
+  // Halfway between two beats after the first minute.
+  const size_t beat = heart.FirstBeatFrom(60);
+  const double tugTime = (heart.BeatTime(beat) + heart.BeatTime(beat + 1)) / 2;
+  const auto at = static_cast<size_t>(tugTime * EcgChain::kSampleRate);
+  auto tugged = clean;
+  for (size_t i = at; i < at + 5; ++i)
+    tugged[i] = 3000;
+
+  auto beatTimes = [](const std::vector<float>& ecg) {
+    EcgChain chain;
+    std::vector<float> times;
+    for (const EcgChainSample& s : Feed(chain, ecg)) {
+      if (s.beat)
+        times.push_back(s.pulseTime);
+    }
+    return times;
+  };
+  const std::vector<float> expected = beatTimes(clean);
+  const std::vector<float> found = beatTimes(tugged);
+  ASSERT_GE(expected.size(), 340u);
+  std::printf("artefact at %.3f s: %zu of %zu beats found\n", tugTime, found.size(),
+              expected.size());
+  // Lost: at most the beats within the 2 s the detector waits before it recovers.
+  EXPECT_GE(found.size() + 4, expected.size()) << found.size() << " of " << expected.size();
+  auto outside = [&](const std::vector<float>& times) {
+    std::vector<float> kept;
+    for (float t : times) {
+      if (t < tugTime - 0.5 || t > tugTime + 3)
+        kept.push_back(t);
+    }
+    return kept;
+  };
+  EXPECT_EQ(outside(found), outside(expected));
 }
 
 }  // namespace

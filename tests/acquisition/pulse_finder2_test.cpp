@@ -185,6 +185,28 @@ TEST(PulseFinder2, ResetKeepsTheAdaptedThreshold) {
   EXPECT_EQ(beats, (std::vector<Beat>{{410, 800, 800, 13}}));
 }
 
+// A threshold out of reach (as after an artefact) falls back to the largest refused wave
+// once no beat has come for 2 s: waves ending at 1020 ms are refused, the one ending at
+// 2020 ms restarts the threshold from the refused maxima (400, 484) and counts.
+TEST(PulseFinder2, ThresholdOutOfReachRecoversAfterTwoSeconds) {
+  TPulseFinder2 finder(500);
+  finder.Thr1 = 10000;
+  const auto beats = Feed(finder, Spikes(2100, {{500, 20}, {1000, 22}, {1500, 20}, {2000, 20}}));
+  EXPECT_EQ(beats, (std::vector<Beat>{
+                       {1010, 2000, 2000, 22}, {1510, 3000, 1000, 20}, {2010, 4000, 1000, 20}}));
+  EXPECT_EQ(finder.RecoveredAt, 2020);
+  EXPECT_EQ(finder.Thr1, (484.0f + 400 + 400) / 3);  // a fresh ring: the mean of its maxima
+
+  // Within 2 s of the last beat nothing changes: the threshold stays out of reach.
+  TPulseFinder2 recent(500);
+  recent.Thr1 = 10000;
+  EXPECT_TRUE(Feed(recent, Spikes(1000, {{200, 20}, {600, 20}, {950, 20}})).empty());
+  EXPECT_EQ(recent.Thr1, 10000);
+  recent.Reset();
+  EXPECT_EQ(recent.RefusedMax, 0);
+  EXPECT_EQ(recent.RecoveredAt, 0);
+}
+
 TEST(PulseFinder2, LeavesTheDiagnosticRecordAlone) {
   TPulseFinder2 finder(500);
   TPulseFinderCalcInfo2 info{1.5f, 2.5f, 3.5f};
