@@ -1,0 +1,97 @@
+// velmora-import as a program on a database folder in a temporary place: the new
+// examination as a session would leave it, and nothing at all for a bad file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "acquisition/record_codec.h"
+#include "acquisition/recording_beats.h"
+#include "acquisition/whole_file.h"
+#include "tests/interchange/tool_run.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = scratch_.Path();
+    participant_ = root_ / "DB" / "DATA" / "Student0001_Test";
+    fs::create_directories(participant_);
+    std::ofstream(participant_ / "Info.txt", std::ios::binary)
+        << "Name=\xCF\xE5\xF2\xF0\xEE\xE2\r\n";  // Петров
+  }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+    return root_ / name;
+  }
+  std::size_t Entries() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(participant_), fs::directory_iterator()));
+  }
+
+  TScratchFolder scratch_;
+  fs::path root_;
+  fs::path participant_;
+};
+
+TEST_F(ImportTool, CreatesABeatsOnlyExaminationWithTheIntervals) {
+  const fs::path file = Write("rr.txt", "0.800\n0.810\n0.790\n");
+  const TRun run = RunProgram("velmora-import", Quoted(participant_) + " " + Quoted(file));
+  ASSERT_EQ(run.Status, 0) << run.Out;
+  const fs::path exam = participant_ / "Testblock0001";
+  EXPECT_NE(run.Out.find(exam.string() + "/\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("3 intervals in s"), std::string::npos) << run.Out;
+
+  std::string info, error;
+  ASSERT_TRUE(ReadWholeFile(exam / "Info.txt", info, error)) << error;
+  EXPECT_NE(info.find("Status=1\r\n"), std::string::npos);
+  EXPECT_NE(info.find("DataType=0\r\n"), std::string::npos);
+  EXPECT_NE(info.find("Imported=rr.txt\r\n"), std::string::npos);
+
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(exam / kRRRecordName, bytes, error)) << error;
+  EXPECT_EQ(bytes.substr(0, RecordDataOffset(bytes)),
+            EncodeRecordHeader("\xCF\xE5\xF2\xF0\xEE\xE2"));
+  TRRList beats;
+  ASSERT_TRUE(LoadRecordingBeats(exam.string() + "/", beats, error)) << error;
+  ASSERT_EQ(beats.size(), 4u);
+  EXPECT_NEAR(beats[3].Rtime - beats[2].Rtime, 790.0, 0.01);
+  EXPECT_FALSE(fs::exists(exam / "ECG.bfd"));
+
+  // A second import becomes the next examination.
+  ASSERT_EQ(RunProgram("velmora-import", Quoted(participant_) + " " + Quoted(file)).Status, 0);
+  EXPECT_TRUE(fs::is_directory(participant_ / "Testblock0002"));
+}
+
+TEST_F(ImportTool, ABadFileCreatesNothingAndNamesTheLine) {
+  const std::size_t before = Entries();
+  struct TCase {
+    std::string Arguments;
+    std::string Message;
+  };
+  const fs::path bad = Write("bad.csv", "time,rr\n0.8,800\n1.6,abc\n");
+  const std::vector<TCase> cases = {
+      {Quoted(participant_) + " " + Quoted(bad), "bad.csv: line 3: \"abc\" is not a number"},
+      {Quoted(participant_) + " " + Quoted(root_ / "missing.txt"), "missing.txt"},
+      {Quoted(root_ / "nobody") + " " + Quoted(Write("ok.txt", "800\n")),
+       "no such participant folder"},
+      {"--unit hours " + Quoted(participant_) + " " + Quoted(bad), "--unit takes ms or s"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Arguments);
+    const TRun run = RunProgram("velmora-import", c.Arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Out.find(c.Message), std::string::npos) << run.Out;
+    EXPECT_EQ(Entries(), before);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "nobody"));
+}
+
+}  // namespace
+}  // namespace velmora

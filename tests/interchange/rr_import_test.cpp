@@ -1,0 +1,135 @@
+// Reading RR files of other programs: plain lists and tables, units, and errors that
+// name the line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interchange/rr_import.h"
+
+namespace velmora {
+namespace {
+
+TEST(RRImport, ReadsListsAndTablesInEitherUnit) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    TRRImportOptions Options;
+    std::vector<double> Intervals;
+    std::vector<double> Times;
+    TRRUnit Unit;
+    std::string Column;
+  };
+  TRRImportOptions named;
+  named.Column = "Interval B";
+  TRRImportOptions forced_seconds;
+  forced_seconds.Unit = TRRUnit::Seconds;
+  const std::vector<TCase> cases = {
+      {"ms list, BOM, CR LF, comments, blanks",
+       "\xEF\xBB\xBF# exported\r\n812\r\n\r\n798.5\r\n805\r\n",
+       {},
+       {812, 798.5, 805},
+       {},
+       TRRUnit::Milliseconds,
+       ""},
+      {"s list, decimal comma, old Mac line ends",
+       "0,812\r0,798\r1,05\r",
+       {},
+       {812, 798, 1050},
+       {},
+       TRRUnit::Seconds,
+       ""},
+      {"unit forced on a list", "2\n3\n", forced_seconds, {2000, 3000}, {}, TRRUnit::Seconds, ""},
+      {"table with unit in the name and a time column",
+       "Time (s),RR (ms),quality\n0.8,800,1\n1.61,810,\"a,b\"\n",
+       {},
+       {800, 810},
+       {0.8, 1.61},
+       TRRUnit::Milliseconds,
+       "RR (ms)"},
+      {"semicolons with decimal commas, seconds by name",
+       "time;rr_s\n0,8;0,8\n1,61;0,81\n",
+       {},
+       {800, 810},
+       {0.8, 1.61},
+       TRRUnit::Seconds,
+       "rr_s"},
+      {"tab separated, column chosen by name",
+       "Interval A\tInterval B\n1\t900\n2\t910\n",
+       named,
+       {900, 910},
+       {},
+       TRRUnit::Milliseconds,
+       "Interval B"},
+      {"single named column", "IBI\n0.9\n0.95\n", {}, {900, 950}, {}, TRRUnit::Seconds, "IBI"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRRImport import;
+    TRRImportError error;
+    ASSERT_TRUE(ParseRRImport(c.Text, c.Options, import, error)) << DescribeImportError(error);
+    ASSERT_EQ(import.Intervals.size(), c.Intervals.size());
+    for (std::size_t i = 0; i < c.Intervals.size(); ++i) {
+      EXPECT_NEAR(import.Intervals[i], c.Intervals[i], 1e-9);
+    }
+    EXPECT_EQ(import.BeatTimes, c.Times);
+    EXPECT_EQ(import.Unit, c.Unit);
+    EXPECT_EQ(import.Column, c.Column);
+  }
+}
+
+TEST(RRImport, ErrorsNameTheLine) {
+  struct TCase {
+    std::string Text;
+    long Line;
+    std::string Contains;
+  };
+  const std::vector<TCase> cases = {
+      {"800\n810\n8x0\n", 3, "\"8x0\" is not a number"},
+      {"# only a comment\n\n", 0, "no intervals"},
+      {"", 0, "no intervals"},
+      {"time,quality\n1,2\n", 1, "no column of RR intervals (columns: \"time\", \"quality\")"},
+      {"time,rr\n0.8,800\n1.6\n", 3, "1 field(s)"},
+      {"800\n0\n", 2, "outside 0 .. 65535 ms"},
+      {"800\n-5\n", 2, "outside"},
+      {"800\n70000\n", 2, "outside"},
+      {"time,rr\n1.0,800\n1.0,800\n", 3, "does not rise"},
+      {"time,rr\n1e300,800\n", 2, "outside 0 .. 10^7 s"},
+      {"rr\nnan\n", 2, "not a number"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TRRImport import;
+    TRRImportError error;
+    ASSERT_FALSE(ParseRRImport(c.Text, {}, import, error));
+    EXPECT_EQ(error.Line, c.Line);
+    EXPECT_NE(DescribeImportError(error).find(c.Contains), std::string::npos)
+        << DescribeImportError(error);
+  }
+  TRRImportOptions missing;
+  missing.Column = "NN";
+  TRRImport import;
+  TRRImportError error;
+  EXPECT_FALSE(ParseRRImport("RR\n800\n", missing, import, error));
+  EXPECT_EQ(DescribeImportError(error), "line 1: no column \"NN\" (columns: \"RR\")");
+}
+
+TEST(RRImport, BeatsStartAtZeroOrLieAtTheGivenTimes) {
+  TRRImport list;
+  list.Intervals = {800, 810};
+  const TRRList from_list = ImportedBeats(list);
+  ASSERT_EQ(from_list.size(), 3u);
+  EXPECT_EQ(from_list[0].Rtime, 0.0);
+  EXPECT_EQ(from_list[2].Rtime, 1610.0);
+
+  TRRImport table;
+  table.Intervals = {800, 810};
+  table.BeatTimes = {0.8, 1.61};
+  const TRRList from_table = ImportedBeats(table);
+  ASSERT_EQ(from_table.size(), 2u);
+  EXPECT_NEAR(from_table[1].Rtime, 1610.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace velmora

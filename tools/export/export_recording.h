@@ -1,0 +1,30 @@
+#pragma once
+
+// One recording of an examination written for other programs, for velmora-export and
+// the review's export: EDF+ (ECG or RR tachogram, beats and excluded intervals as
+// annotations) or CSV (one row per beat, and beside it the result lists).
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+#include "interchange/edf_export.h"
+
+namespace velmora {
+
+// Reads the recording of `stage` (1: the examination folder's own files, 2..6: "N_")
+// with its beats, excluded intervals, ECG, participant name and code (folder name) and
+// the examination's start ("Date"). False with `error` when the folder holds neither
+// an ECG nor beats for that stage, or a file cannot be read.
+bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecording& recording,
+                         std::string& error);
+
+// "<stem>_indices.csv" beside the beats file.
+std::filesystem::path IndicesCsvFile(const std::filesystem::path& beatsCsv);
+
+// The beats CSV (suspicious intervals marked as the review marks them) and, beside it,
+// the specified result list followed by the standard indices as key/value CSV. Both
+// files or neither.
+bool ExportCsv(const TRRList& beats, const std::filesystem::path& beatsCsv, std::string& error);
+
+}  // namespace velmora
