@@ -71,6 +71,10 @@ struct DEVCB {
   uint32_t channel_mask = 0;
   uint32_t read_calls = 0;
   uint32_t frames_returned = 0;
+  // One export call at a time per device: a Close waits for a call in flight
+  // and marks the device closed for those that were waiting behind it.
+  std::mutex call_mutex;
+  bool closed = false;
 };
 
 struct Client {
@@ -82,20 +86,25 @@ struct Client {
 const DriverProfile* profile = nullptr;
 bool loaded = false;
 std::mutex table_mutex;  // the data threads look their device up beside the client
-DEVCB* devices[kMaxDevices] = {};
+// The table's reference keeps a device alive; a call in flight holds its own.
+std::shared_ptr<DEVCB> devices[kMaxDevices];
 int device_count = 0;
 Client clients[kMaxClients];
 int client_count = 0;
 NamedMutex open_mutex;
 
-int IndexOf(const void* handle) {
-  std::lock_guard lock(table_mutex);
+int IndexOfLocked(const void* handle) {
   for (int i = 0; i < device_count; ++i) {
-    if (devices[i] == handle) {
+    if (devices[i].get() == handle) {
       return i;
     }
   }
   return -1;
+}
+
+int IndexOf(const void* handle) {
+  std::lock_guard lock(table_mutex);
+  return IndexOfLocked(handle);
 }
 
 int DeviceCount() {
@@ -108,15 +117,37 @@ bool IsRunning(DEVCB* cb) {
   return cb->stop_event != nullptr;
 }
 
-// The control block of a handle in the device table, or null after logging
-// `invalid_line` for a handle that is not there.
-DEVCB* Lookup(void* handle, const char* invalid_line, int* index) {
-  *index = IndexOf(handle);
-  if (*index < 0) {
-    LogText(invalid_line);
-    return nullptr;
+// A device held for one export call: a reference keeps it alive and its call
+// lock keeps every other call on it (a Close above all) out until this one ends.
+struct Held {
+  std::shared_ptr<DEVCB> device;
+  std::unique_lock<std::mutex> call;
+  int index = -1;
+  DEVCB* operator->() const { return device.get(); }
+  DEVCB* get() const { return device.get(); }
+  explicit operator bool() const { return device != nullptr; }
+};
+
+// Holds the device of a handle in the table, or logs `invalid_line` for a
+// handle that is not there (or was closed while this call waited for it).
+Held Hold(void* handle, const char* invalid_line) {
+  std::shared_ptr<DEVCB> device;
+  {
+    std::lock_guard lock(table_mutex);
+    const int index = IndexOfLocked(handle);
+    if (index >= 0) {
+      device = devices[index];
+    }
   }
-  return static_cast<DEVCB*>(handle);
+  if (device != nullptr) {
+    std::unique_lock call(device->call_mutex);
+    if (!device->closed) {
+      const int index = IndexOf(device.get());  // a Close of another may have moved it down
+      return Held{std::move(device), std::move(call), index};
+    }
+  }
+  LogText(invalid_line);
+  return Held{};
 }
 
 // Queries work only while stopped.
@@ -260,20 +291,21 @@ void DataThread(DEVCB* cb) {
   finish(buffer, event);
 }
 
-// Takes a control block out of the table and frees it with its bridge handle.
-void Discard(DEVCB* cb, int index, bool counted) {
+// Closes the bridge of a device and takes it out of the table; the memory goes
+// with the last reference.
+void Discard(DEVCB* cb) {
   if (cb->d2xx != nullptr) {
     FT_Close(cb->d2xx);
+    cb->d2xx = nullptr;
   }
+  cb->closed = true;
   std::lock_guard lock(table_mutex);
-  if (counted) {
+  const int index = IndexOfLocked(cb);
+  if (index >= 0) {
     std::move(devices + index + 1, devices + device_count, devices + index);
     --device_count;
     devices[device_count] = nullptr;
-  } else {
-    devices[index] = nullptr;
   }
-  delete cb;
 }
 
 // Reads a description reply into `out`; the log lines name `what`.
@@ -302,7 +334,18 @@ bool ReadDescription(DEVCB* cb, int index, const uint8_t* command, DWORD length,
   return true;
 }
 
+// The open mutex is taken before the table is read: every opener of this
+// process waits there, so the count it reads stays its slot until it adds the
+// device (a Close meanwhile only moves devices down).
 void* OpenBySerial(const char* serial) {
+  if (!Holds(open_mutex.Lock(milliseconds(kOpenMutexTimeoutMs)))) {
+    Log("Device %d open error: mutex waiting timeout or failed\n", DeviceCount());
+    return nullptr;
+  }
+  struct Release {
+    ~Release() { open_mutex.Unlock(); }
+  } release;
+
   const int count = DeviceCount();
   {
     std::lock_guard lock(table_mutex);
@@ -313,28 +356,24 @@ void* OpenBySerial(const char* serial) {
       }
     }
   }
-  if (!Holds(open_mutex.Lock(milliseconds(kOpenMutexTimeoutMs)))) {
-    Log("Device %d open error: mutex waiting timeout or failed\n", count);
+  if (count >= kMaxDevices) {  // filled by another thread since OpenImpl looked
+    Log("Device %d open error: number of devices exceeds MAXDEVS parameter\n", count);
     return nullptr;
   }
-  struct Release {
-    ~Release() { open_mutex.Unlock(); }
-  } release;
 
-  auto* cb = new (std::nothrow) DEVCB;
-  if (cb == nullptr) {
+  std::shared_ptr<DEVCB> device;
+  try {
+    device = std::make_shared<DEVCB>();
+  } catch (...) {
     Log("Device %d open error: DEVCB memory allocation failed\n", count);
     return nullptr;
   }
-  {
-    std::lock_guard lock(table_mutex);
-    devices[count] = cb;
-  }
+  DEVCB* cb = device.get();
   std::strncpy(cb->serial, serial, kSerialBufferSize - 1);
 
   const auto fail = [&](const char* line) {
     Log(line, count);
-    Discard(cb, count, false);
+    Discard(cb);
     return nullptr;
   };
   if (FT_OpenEx(cb->serial, FT_OPEN_BY_SERIAL_NUMBER, &cb->d2xx) != FT_OK) {
@@ -364,7 +403,7 @@ void* OpenBySerial(const char* serial) {
     const FT_STATUS status = FT_Write(cb->d2xx, &stop, 1, &written);
     if (status != FT_OK) {
       LogStatus("Device %d open error: FT_Write returned: ", count, status);
-      Discard(cb, count, false);
+      Discard(cb);
       return nullptr;
     }
     Pause(100);
@@ -373,7 +412,8 @@ void* OpenBySerial(const char* serial) {
   int index;
   {
     std::lock_guard lock(table_mutex);
-    index = device_count++;
+    index = device_count;
+    devices[device_count++] = std::move(device);
   }
   if (QueryDevice(cb) == nullptr) {
     Log("Device %d open error: QueryDevice failed\n", index);
@@ -433,6 +473,34 @@ void* OpenImpl(const char* serial) {
     }
   }
   return nullptr;
+}
+
+// Stops a running device's data thread (the caller holds the device).
+int32_t StopDevice(DEVCB* cb, int index) {
+  {
+    std::lock_guard lock(cb->stop_event_mutex);
+    if (cb->stop_event != nullptr) {
+      cb->stop_event->Signal();
+    } else {
+      Log("Device %d stop error: device is not running\n", index);
+      JoinEndedThread(cb);
+      return 0;
+    }
+  }
+  while (!cb->thread_ended.load()) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  cb->thread.join();
+  Log("Device %d Stop success\n", index);
+  Log("- read %d data frames in ", static_cast<int>(cb->frames_returned));
+  Log("%d calls (efficiency ", static_cast<int>(cb->read_calls));
+  if (cb->read_calls == 0) {
+    LogText("not measured)\n");
+  } else {
+    const uint64_t per_mille = uint64_t{cb->frames_returned} * 1000 / cb->read_calls;
+    Log("%d%%)\n", static_cast<int>((per_mille + 5) / 10));
+  }
+  return 1;
 }
 
 // Runs an export body; nothing thrown leaves the library.
@@ -501,12 +569,14 @@ void UnloadLibrary() {
   }
   if (client_count == 0 && loaded) {
     while (DeviceCount() > 0) {
-      DEVCB* first;
+      void* first;
       {
         std::lock_guard lock(table_mutex);
-        first = devices[0];
+        first = devices[0].get();
       }
-      Close(first);
+      if (Close(first) == 0) {
+        break;  // cannot happen with a whole table; never spin on it
+      }
     }
   }
   loaded = false;
@@ -520,17 +590,16 @@ void* Open(const char* serial) {
 
 int32_t Close(void* handle) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    int index;
-    DEVCB* cb = Lookup(handle, "Device ? close error: invalid device handle\n", &index);
-    if (cb == nullptr) {
+    Held device = Hold(handle, "Device ? close error: invalid device handle\n");
+    if (!device) {
       return 0;
     }
-    Stop(cb);
-    if (cb->thread.joinable()) {
-      cb->thread.join();
+    StopDevice(device.get(), device.index);
+    if (device->thread.joinable()) {
+      device->thread.join();
     }
-    Discard(cb, index, true);
-    Log("Device %d close success\n", index);
+    Discard(device.get());
+    Log("Device %d close success\n", device.index);
     Log("Opened %d device(s)\n", DeviceCount());
     return 1;
   });
@@ -538,11 +607,12 @@ int32_t Close(void* handle) {
 
 void* QueryDevice(void* handle) {
   return Guarded<void*>(nullptr, [&]() -> void* {
-    int index;
-    DEVCB* cb = Lookup(handle, "Device ? QueryDevice error: invalid device handle\n", &index);
-    if (cb == nullptr) {
+    Held device = Hold(handle, "Device ? QueryDevice error: invalid device handle\n");
+    if (!device) {
       return nullptr;
     }
+    DEVCB* cb = device.get();
+    const int index = device.index;
     if (Busy(cb, index, "Device %d QueryDevice error: device is busy\n")) {
       return nullptr;
     }
@@ -559,11 +629,12 @@ void* QueryDevice(void* handle) {
 
 void* QueryChannel(void* handle, uint32_t channel) {
   return Guarded<void*>(nullptr, [&]() -> void* {
-    int index;
-    DEVCB* cb = Lookup(handle, "Device ? QueryChannel error: invalid device handle\n", &index);
-    if (cb == nullptr) {
+    Held device = Hold(handle, "Device ? QueryChannel error: invalid device handle\n");
+    if (!device) {
       return nullptr;
     }
+    DEVCB* cb = device.get();
+    const int index = device.index;
     if (Busy(cb, index, "Device %d QueryChannel error: device is busy\n")) {
       return nullptr;
     }
@@ -584,11 +655,12 @@ void* QueryChannel(void* handle, uint32_t channel) {
 
 int32_t Start(void* handle, uint32_t mask) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    int index;
-    DEVCB* cb = Lookup(handle, "Device ? start error: invalid device handle\n", &index);
-    if (cb == nullptr) {
+    Held device = Hold(handle, "Device ? start error: invalid device handle\n");
+    if (!device) {
       return 0;
     }
+    DEVCB* cb = device.get();
+    const int index = device.index;
     if (IsRunning(cb)) {
       Log("Device %d start error: device is already running\n", index);
       return 0;
@@ -643,51 +715,28 @@ int32_t Start(void* handle, uint32_t mask) {
 
 int32_t Stop(void* handle) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    int index;
-    DEVCB* cb = Lookup(handle, "Device ? close error: invalid device handle\n", &index);
-    if (cb == nullptr) {
+    Held device = Hold(handle, "Device ? close error: invalid device handle\n");
+    if (!device) {
       return 0;
     }
-    {
-      std::lock_guard lock(cb->stop_event_mutex);
-      if (cb->stop_event != nullptr) {
-        cb->stop_event->Signal();
-      } else {
-        Log("Device %d stop error: device is not running\n", index);
-        JoinEndedThread(cb);
-        return 0;
-      }
-    }
-    while (!cb->thread_ended.load()) {
-      std::this_thread::sleep_for(milliseconds(10));
-    }
-    cb->thread.join();
-    Log("Device %d Stop success\n", index);
-    Log("- read %d data frames in ", static_cast<int>(cb->frames_returned));
-    Log("%d calls (efficiency ", static_cast<int>(cb->read_calls));
-    if (cb->read_calls == 0) {
-      LogText("not measured)\n");
-    } else {
-      const uint64_t per_mille = uint64_t{cb->frames_returned} * 1000 / cb->read_calls;
-      Log("%d%%)\n", static_cast<int>((per_mille + 5) / 10));
-    }
-    return 1;
+    return StopDevice(device.get(), device.index);
   });
 }
 
 void* Read(void* handle) {
   return Guarded<void*>(nullptr, [&]() -> void* {
-    if (IndexOf(handle) < 0) {
-      LogText("Device ? read error: invalid device handle\n");
+    Held device = Hold(handle, "Device ? read error: invalid device handle\n");
+    if (!device) {
       return nullptr;
     }
-    auto* cb = static_cast<DEVCB*>(handle);
-    ++cb->read_calls;
-    const uint8_t* frame = cb->ring.Take();
+    ++device->read_calls;
+    const uint8_t* frame = device->ring.Take();
     if (frame == nullptr) {
       return nullptr;
     }
-    ++cb->frames_returned;
+    ++device->frames_returned;
+    // Stays valid after this call: the producer never refills the frame the
+    // reader holds, and the ring lives until Close.
     return const_cast<uint8_t*>(frame);
   });
 }

@@ -22,13 +22,12 @@ struct HandleTable {
   std::set<OpenBridge*> live;
 };
 
-HandleTable* handle_table = nullptr;
-
+// Made once, by whichever thread comes first, and kept (never destroyed, so
+// that no unload order can leave a bridge call with a dead table); ShutDown
+// empties it.
 HandleTable& Handles() {
-  if (handle_table == nullptr) {
-    handle_table = new HandleTable;
-  }
-  return *handle_table;
+  static HandleTable* const table = new HandleTable;
+  return *table;
 }
 
 // A shared reference keeps the port alive should another thread close it meanwhile.
@@ -66,12 +65,13 @@ BridgeBus* SelectedBus() {
 }
 
 void ShutDown() {
-  if (handle_table != nullptr) {
-    for (OpenBridge* bridge : handle_table->live) {
+  {
+    HandleTable& table = Handles();
+    std::lock_guard lock(table.mutex);
+    for (OpenBridge* bridge : table.live) {
       delete bridge;
     }
-    delete handle_table;
-    handle_table = nullptr;
+    table.live.clear();
   }
   FreeSimulatedBus();
   FreeFtdiBus();

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "drivers/d2xx/bridge.h"
@@ -180,10 +182,18 @@ class FtdiBridgeBus final : public BridgeBus {
 }  // namespace
 
 namespace {
+// Made on first use by whichever thread gets there first; freed when the
+// driver unloads. The lock is never destroyed, so unloading in any order
+// finds it whole.
+std::mutex& FtdiBusMutex() {
+  static std::mutex* const mutex = new std::mutex;
+  return *mutex;
+}
 BridgeBus* ftdi_bus = nullptr;
 }  // namespace
 
 BridgeBus* FtdiBus() {
+  std::lock_guard lock(FtdiBusMutex());
   if (ftdi_bus == nullptr) {
     ftdi_bus = new FtdiBridgeBus;
   }
@@ -191,6 +201,7 @@ BridgeBus* FtdiBus() {
 }
 
 void FreeFtdiBus() {
+  std::lock_guard lock(FtdiBusMutex());
   delete ftdi_bus;
   ftdi_bus = nullptr;
 }

@@ -4,6 +4,8 @@
 // like hardware on the bus, and keep their state between opens.
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "drivers/d2xx/bridge.h"
@@ -108,10 +110,18 @@ class SimulatedBridgeBus final : public BridgeBus {
 }  // namespace
 
 namespace {
+// Made on first use by whichever thread gets there first; freed when the
+// driver unloads. The lock is never destroyed, so unloading in any order
+// finds it whole.
+std::mutex& SimulatedBusMutex() {
+  static std::mutex* const mutex = new std::mutex;
+  return *mutex;
+}
 BridgeBus* simulated_bus = nullptr;
 }  // namespace
 
 BridgeBus* SimulatedBus() {
+  std::lock_guard lock(SimulatedBusMutex());
   if (simulated_bus == nullptr) {
     simulated_bus = new SimulatedBridgeBus;
   }
@@ -119,6 +129,7 @@ BridgeBus* SimulatedBus() {
 }
 
 void FreeSimulatedBus() {
+  std::lock_guard lock(SimulatedBusMutex());
   delete simulated_bus;
   simulated_bus = nullptr;
 }
