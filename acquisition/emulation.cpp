@@ -1,6 +1,7 @@
 #include "acquisition/emulation.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "acquisition/record_file.h"
 #include "platform/text_codec.h"
@@ -76,14 +77,19 @@ bool TEmuPlayback::Open(const QString& fileName) {
 }
 
 bool TEmuPlayback::Next(float& channel0, float& channel1) {
-  if (DueEcgRecords(Clock.NowMs() - StartMs) <= TakenCount) {
-    return false;
+  const qint64 due = DueEcgRecords(Clock.NowMs() - StartMs);
+  // A record without a finite ECG value passes its time slot unseen: one NaN
+  // in the filters would make every later sample NaN. Bounded by what is due.
+  while (due > TakenCount) {
+    if (!ReadRecord(channel0, channel1)) {
+      return false;
+    }
+    ++TakenCount;
+    if (std::isfinite(channel0)) {
+      return true;
+    }
   }
-  if (!ReadRecord(channel0, channel1)) {
-    return false;
-  }
-  ++TakenCount;
-  return true;
+  return false;
 }
 
 bool TEmuPlayback::ReadRecord(float& channel0, float& channel1) {
@@ -126,7 +132,9 @@ std::optional<int> TEmuMiniPlayback::Next() {
   Index = (Index + 1) % List.size();
   bool ok = false;
   const int value = line.trimmed().toInt(&ok);
-  if (!ok) {
+  // The sensor's field holds 0 to 65535: a negative value would make every
+  // later line due at once, and either would be a beat no heart gives.
+  if (!ok || value < 0 || value > kMaxMiniInterval) {
     return std::nullopt;
   }
   TakenSum += value;

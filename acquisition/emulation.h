@@ -31,6 +31,8 @@ namespace velmora {
 
 inline constexpr char16_t kEcgEmulationFile[] = u"device.emu";
 inline constexpr char16_t kMiniEmulationFile[] = u"device_mini.emu";
+// The largest interval "device_mini.emu" can hold: the pulse sensor's 16-bit field (ms).
+inline constexpr int kMaxMiniInterval = 65535;
 
 // Records due after elapsedMs: round(elapsedMs * 500 * 0.001), ties to even, computed
 // from the 64-bit product; 0 for negative times.
@@ -66,6 +68,7 @@ class TEmuPlayback {
   // runs but never delivers a record.
   bool Open(const QString& fileName);
   // The next record when one is due (at most one per call); false otherwise.
+  // Records whose channel 0 is not finite are taken but never delivered.
   bool Next(float& channel0, float& channel1);
   void Close();
   qint64 Taken() const { return TakenCount; }
@@ -88,9 +91,9 @@ class TEmuMiniPlayback {
 
   // Reads the lines (a missing file gives none) and starts pacing from now.
   void Open(const QString& fileName);
-  // When a line is due it is taken: an integer is returned (and added to the sum of
-  // taken values); a line that is not one yields nothing and adds nothing. Nothing
-  // either when no line is due or there are no lines.
+  // When a line is due it is taken: an integer from 0 to 65535 is returned (and
+  // added to the sum of taken values); a line that is not one yields nothing and
+  // adds nothing. Nothing either when no line is due or there are no lines.
   std::optional<int> Next();
   void Close();
   const QStringList& Lines() const { return List; }

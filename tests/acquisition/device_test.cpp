@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "acquisition/device.h"
@@ -152,6 +154,49 @@ TEST_F(DeviceTest, MiniPlaybackDeliversIntervalsAndSkipsZeros) {
   ASSERT_TRUE(mini.Read(beat));
   EXPECT_EQ(beat.RR, 1000);
   EXPECT_EQ(beat.Time, 800);
+}
+
+// Bad emulation records never reach a session: a NaN or infinite ECG value is
+// skipped instead of poisoning the filters for the rest of the run, and a
+// negative interval is no beat of 64736 ms.
+TEST_F(DeviceTest, BadEmulationRecordsAreSkipped) {
+  InstallDriver("ecgrec_v2.so");
+  InstallDriver("pulsor.so");
+  {
+    std::ofstream out(folder_ / "device.emu", std::ios::binary);
+    for (int n = 0; n < 100; ++n) {
+      float ecg = static_cast<float>(100 * std::sin(n / 10.0));
+      if (n == 40) {
+        ecg = std::numeric_limits<float>::quiet_NaN();
+      } else if (n == 41) {
+        ecg = std::numeric_limits<float>::infinity();
+      }
+      const float values[2] = {ecg, 34.0f};
+      out.write(reinterpret_cast<const char*>(values), sizeof values);
+    }
+  }
+  WriteText("device_mini.emu", "-800\r\n800\r\n-1\r\n");
+  TDevice device(Options(true));
+  TDeviceMini mini(Options(true));
+  ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(mini.Open());
+  clock_.Now += 200;  // the 100 records
+  int frames = 0;
+  TEcgSample sample;
+  while (device.Read(sample)) {
+    ASSERT_TRUE(std::isfinite(sample.Value)) << frames;
+    ++frames;
+  }
+  EXPECT_EQ(frames, 98);
+  std::vector<float> beats;
+  for (int tick = 0; tick < 40; ++tick) {  // 4 s
+    clock_.Now += 100;
+    TPulseBeat beat;
+    while (mini.Read(beat)) {
+      beats.push_back(beat.RR);
+    }
+  }
+  EXPECT_EQ(beats, std::vector<float>(5, 800.0f)) << "one 800 ms beat per 800 ms";
 }
 
 // The emulation files the build lays into the program folder tell of one

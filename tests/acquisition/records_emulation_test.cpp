@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -143,6 +144,39 @@ TEST(EcgEmulation, CaptureReplacesTheFileAndReplaysAsCaptured) {
   EXPECT_EQ(Drain(playback), std::vector<float>({1, 2, 1}));
 }
 
+// A record whose ECG value is not a number would poison the filters for good:
+// playback skips it (its time slot passes) and delivers the next due record.
+TEST(EcgEmulation, RecordsWithoutAFiniteEcgValueAreSkipped) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("device.emu");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  QByteArray bytes;
+  for (float ecg : {1.0f, nan, 3.0f, inf, -inf, 6.0f}) {
+    const float values[2] = {ecg, ecg + 100};
+    bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+  }
+  WriteBytes(name, bytes);
+  FakeClock clock;
+  TEmuPlayback playback(clock);
+  ASSERT_TRUE(playback.Open(name));
+  const qint64 start = clock.Now;
+  clock.Now = start + 12;  // six records due
+  EXPECT_EQ(Drain(playback), std::vector<float>({1, 3, 6}));
+  EXPECT_EQ(playback.Taken(), 6);
+  clock.Now = start + 16;  // two more: record 1 again, then one skipped
+  EXPECT_EQ(Drain(playback), std::vector<float>({1}));
+  EXPECT_EQ(playback.Taken(), 8);
+
+  // Nothing but bad records: nothing delivered, and the pacing keeps step.
+  const float bad[4] = {nan, 0, inf, 0};
+  WriteBytes(name, QByteArray(reinterpret_cast<const char*>(bad), sizeof bad));
+  ASSERT_TRUE(playback.Open(name));
+  clock.Now += 1000;
+  EXPECT_TRUE(Drain(playback).empty());
+  EXPECT_EQ(playback.Taken(), 500);
+}
+
 struct MiniStep {
   qint64 at;
   std::optional<int> value;
@@ -189,6 +223,21 @@ TEST(MiniEmulation, LinesThatAreNotNumbersGiveNothingAndAddNothing) {
       "\xEF\xBB\xBF"
       "900\n",
       {{1, 900}, {901, 900}});
+}
+
+// Values the pulse sensor's 16-bit field cannot hold (negative, above 65535)
+// are skipped like lines that are no numbers: nothing delivered, nothing added.
+// A negative value would otherwise make every later line due at once.
+TEST(MiniEmulation, ValuesOutsideTheSensorsRangeAreSkipped) {
+  RunMini("-800\n800\n70000\n65535\n", {{1, std::nullopt},  // -800
+                                        {1, 800},
+                                        {1, std::nullopt},
+                                        {801, std::nullopt},  // 70000
+                                        {801, 65535},
+                                        {801, std::nullopt},
+                                        {66336, std::nullopt},  // -800
+                                        {66336, 800}});
+  RunMini("-1\n-2\n", {{1, std::nullopt}, {1, std::nullopt}, {1, std::nullopt}});
 }
 
 TEST(MiniEmulation, MissingFileGivesNothing) {
