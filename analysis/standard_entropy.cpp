@@ -83,21 +83,32 @@ std::uint64_t PairsWithin2D(const TColumns& column, double r) {
   return pairs;
 }
 
-// Pairs within R in all three coordinates: cells of side at least R, so a partner lies in
-// the same or a neighbouring cell; each cell is paired with itself and with the 13
-// neighbours that follow it. The work is the pairs of neighbouring cells, a small
-// multiple of the matches, where a sweep along one coordinate would meet every pair
-// close in that coordinate alone.
+// Pairs within R in all three coordinates. Cells of side R / 2: two points whose cells
+// differ by at most one in every coordinate are nearer than 2 x R / 2 = R, so those
+// pairs are counted by multiplying the cells' sizes; only cells two apart in some
+// coordinate need the points compared, and only in those coordinates. Farther cells
+// hold no partner. (At the cells' edges the rounding of the cell number could move a
+// point by one ulp; that matters only for a distance within an ulp of R.)
 std::uint64_t PairsWithin3D(const TColumns& column, double r) {
+  constexpr int kSplit = 2;
   const std::size_t n = column[0].size();
   constexpr int kBits = 20;
   constexpr std::int64_t kCells = std::int64_t{1} << kBits;
-  double low[3], cell = r > 0.0 ? r : 1.0;
+  double low[3];
+  double cell = r > 0.0 ? r / kSplit : 1.0;
+  bool exact = r > 0.0;  // cells of side R / kSplit, so the counting without comparing holds
   for (int d = 0; d < 3; ++d) {
     const auto [lo, hi] = std::minmax_element(column[d].begin(), column[d].end());
     low[d] = *lo;
-    // Wider cells stay correct; they keep the cell numbers within their bits.
-    cell = std::max(cell, (*hi - *lo) / static_cast<double>(kCells - 2));
+    const double needed = (*hi - *lo) / static_cast<double>(kCells - 4);
+    if (needed > cell) {
+      // A spread too wide for the cell numbers: wider cells, every pair compared.
+      cell = needed;
+      exact = false;
+    }
+  }
+  if (!exact) {
+    cell = std::max(cell, r);
   }
   const auto cell_of = [&](int d, std::size_t i) {
     return static_cast<std::int64_t>(std::floor((column[d][i] - low[d]) / cell));
@@ -114,59 +125,146 @@ std::uint64_t PairsWithin3D(const TColumns& column, double r) {
   std::sort(order.begin(), order.end(),
             [&](std::uint32_t p, std::uint32_t q) { return keys[p] < keys[q]; });
   // Coordinates in cell order, and where each cell's run begins.
-  std::vector<double> x(n), y(n), z(n);
+  std::vector<double> coordinate[3] = {std::vector<double>(n), std::vector<double>(n),
+                                       std::vector<double>(n)};
   std::vector<std::uint64_t> cell_keys;
   std::vector<std::uint32_t> cell_start;
   for (std::size_t k = 0; k < n; ++k) {
     const std::uint32_t i = order[k];
-    x[k] = column[0][i];
-    y[k] = column[1][i];
-    z[k] = column[2][i];
+    for (int d = 0; d < 3; ++d) {
+      coordinate[d][k] = column[d][i];
+    }
     if (cell_keys.empty() || cell_keys.back() != keys[i]) {
       cell_keys.push_back(keys[i]);
       cell_start.push_back(static_cast<std::uint32_t>(k));
     }
   }
   cell_start.push_back(static_cast<std::uint32_t>(n));
-  const auto count_pairs = [&](std::uint32_t p_begin, std::uint32_t p_end, std::uint32_t q_begin,
-                               std::uint32_t q_end, bool same) {
+
+  // Each cell's coordinates sorted, one run per coordinate, for counting along one axis.
+  std::vector<double> sorted[3];
+  for (int d = 0; d < 3; ++d) {
+    sorted[d] = coordinate[d];
+    for (std::size_t c = 0; c < cell_keys.size(); ++c) {
+      std::sort(sorted[d].begin() + cell_start[c], sorted[d].begin() + cell_start[c + 1]);
+    }
+  }
+
+  // Pairs of points of two cells (or of one cell with itself) within R in the
+  // coordinates of Dims (a bit per coordinate); a template so each set of compared
+  // coordinates gets a loop of its own without branches.
+  const auto compared = [&]<unsigned Dims>(std::uint32_t p_begin, std::uint32_t p_end,
+                                           std::uint32_t q_begin, std::uint32_t q_end, bool same) {
     std::uint64_t count = 0;
     for (std::uint32_t p = p_begin; p < p_end; ++p) {
-      const double px = x[p], py = y[p], pz = z[p];
+      const double px = coordinate[0][p], py = coordinate[1][p], pz = coordinate[2][p];
       std::uint32_t matches = 0;
+      // Without branches: whether a pair matches is a coin toss here, and mispredicted
+      // jumps would cost more than the comparisons.
       for (std::uint32_t q = same ? p + 1 : q_begin; q < q_end; ++q) {
-        matches +=
-            (std::abs(x[q] - px) <= r) & (std::abs(y[q] - py) <= r) & (std::abs(z[q] - pz) <= r);
+        unsigned match = 1u;
+        if constexpr ((Dims & 1u) != 0) {
+          match &= static_cast<unsigned>(std::abs(coordinate[0][q] - px) <= r);
+        }
+        if constexpr ((Dims & 2u) != 0) {
+          match &= static_cast<unsigned>(std::abs(coordinate[1][q] - py) <= r);
+        }
+        if constexpr ((Dims & 4u) != 0) {
+          match &= static_cast<unsigned>(std::abs(coordinate[2][q] - pz) <= r);
+        }
+        matches += match;
       }
       count += matches;
     }
     return count;
   };
+  // Cells two apart along one axis only: the other cell's values all lie on one side,
+  // so with both cells' values sorted along that axis one merge-like pass counts, for
+  // every point, the partners within R (the same test as above, which is monotone).
+  const auto along = [&](int d, std::uint32_t p_begin, std::uint32_t p_end, std::uint32_t q_begin,
+                         std::uint32_t q_end) {
+    const double* p_values = sorted[d].data();
+    const double* q_values = sorted[d].data();
+    std::uint64_t count = 0;
+    std::uint32_t q = q_begin;
+    if (q_values[q_begin] >= p_values[p_begin]) {  // the other cell lies above
+      for (std::uint32_t p = p_begin; p < p_end; ++p) {
+        while (q < q_end && std::abs(q_values[q] - p_values[p]) <= r) {
+          ++q;
+        }
+        count += q - q_begin;
+      }
+    } else {
+      for (std::uint32_t p = p_begin; p < p_end; ++p) {
+        while (q < q_end && std::abs(q_values[q] - p_values[p]) > r) {
+          ++q;
+        }
+        count += q_end - q;
+      }
+    }
+    return count;
+  };
+  const auto count_pairs = [&](std::uint32_t p_begin, std::uint32_t p_end, std::uint32_t q_begin,
+                               std::uint32_t q_end, unsigned dims) -> std::uint64_t {
+    switch (dims) {
+      case 1u:
+        return along(0, p_begin, p_end, q_begin, q_end);
+      case 2u:
+        return along(1, p_begin, p_end, q_begin, q_end);
+      case 4u:
+        return along(2, p_begin, p_end, q_begin, q_end);
+      case 3u:
+        return compared.template operator()<3u>(p_begin, p_end, q_begin, q_end, false);
+      case 5u:
+        return compared.template operator()<5u>(p_begin, p_end, q_begin, q_end, false);
+      case 6u:
+        return compared.template operator()<6u>(p_begin, p_end, q_begin, q_end, false);
+      default:
+        return compared.template operator()<7u>(p_begin, p_end, q_begin, q_end, false);
+    }
+  };
+  const int reach = exact ? kSplit : 1;
   std::uint64_t pairs = 0;
   for (std::size_t c = 0; c < cell_keys.size(); ++c) {
     const std::int64_t cx = static_cast<std::int64_t>(cell_keys[c] >> (2 * kBits));
     const std::int64_t cy = static_cast<std::int64_t>((cell_keys[c] >> kBits) & (kCells - 1));
     const std::int64_t cz = static_cast<std::int64_t>(cell_keys[c] & (kCells - 1));
-    pairs += count_pairs(cell_start[c], cell_start[c + 1], 0, cell_start[c + 1], true);
-    for (int dx = 0; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dz = -1; dz <= 1; ++dz) {
-          // The neighbours after this cell in (x, y, z) order: each pair of cells once.
-          if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) {
-            continue;
-          }
-          const std::int64_t nx = cx + dx, ny = cy + dy, nz = cz + dz;
-          if (ny < 0 || nz < 0 || ny >= kCells || nz >= kCells) {
-            continue;
-          }
-          const std::uint64_t wanted = key(nx, ny, nz);
-          const auto found = std::lower_bound(cell_keys.begin(), cell_keys.end(), wanted);
-          if (found == cell_keys.end() || *found != wanted) {
-            continue;
-          }
+    const std::uint64_t size = cell_start[c + 1] - cell_start[c];
+    pairs += exact ? size * (size - 1) / 2
+                   : compared.template operator()<7u>(cell_start[c], cell_start[c + 1], 0,
+                                                      cell_start[c + 1], true);
+    for (int dx = 0; dx <= reach; ++dx) {
+      for (int dy = -reach; dy <= reach; ++dy) {
+        // The neighbours after this cell in (x, y, z) order, so each pair of cells once.
+        if (dx == 0 && dy < 0) {
+          continue;
+        }
+        const std::int64_t nx = cx + dx, ny = cy + dy;
+        if (ny < 0 || ny >= kCells) {
+          continue;
+        }
+        // The cells of one (x, y) column are consecutive keys: one search, then a walk.
+        const std::int64_t z_from =
+            dx == 0 && dy == 0 ? cz + 1 : std::max<std::int64_t>(cz - reach, 0);
+        const std::int64_t z_to = std::min<std::int64_t>(cz + reach, kCells - 1);
+        if (z_from > z_to) {
+          continue;
+        }
+        const auto last_key = key(nx, ny, z_to);
+        for (auto found = std::lower_bound(cell_keys.begin() + static_cast<std::ptrdiff_t>(c),
+                                           cell_keys.end(), key(nx, ny, z_from));
+             found != cell_keys.end() && *found <= last_key; ++found) {
           const auto other = static_cast<std::size_t>(found - cell_keys.begin());
-          pairs += count_pairs(cell_start[c], cell_start[c + 1], cell_start[other],
-                               cell_start[other + 1], false);
+          const std::int64_t dz = static_cast<std::int64_t>(*found & (kCells - 1)) - cz;
+          const std::uint64_t other_size = cell_start[other + 1] - cell_start[other];
+          // Coordinates two cells apart are the only ones that can fail.
+          const unsigned dims = exact ? (std::abs(dx) == kSplit ? 1u : 0u) |
+                                            (std::abs(dy) == kSplit ? 2u : 0u) |
+                                            (std::abs(dz) == kSplit ? 4u : 0u)
+                                      : 7u;
+          pairs += dims == 0 ? size * other_size
+                             : count_pairs(cell_start[c], cell_start[c + 1], cell_start[other],
+                                           cell_start[other + 1], dims);
         }
       }
     }
