@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,21 +33,19 @@ TDfaCurve DfaCurve(std::span<const double> series, int min_box, int max_box) {
     }
     double residual = 0.0;
     for (std::size_t b = 0; b < boxes; ++b) {
+      // One pass of sums, taken from the box's first value: the profile wanders far over
+      // a day, and sums of squares of its raw values would cancel away the residual.
       const double* y = profile.data() + b * size;
-      double level = 0.0;
+      const double base = y[0];
+      double sy = 0.0, sky = 0.0, syy = 0.0;
       for (int k = 0; k < size; ++k) {
-        level += y[k];
+        const double v = y[k] - base;
+        sy += v;
+        sky += k * v;
+        syy += v * v;
       }
-      level /= size;
-      double sxy = 0.0;
-      for (int k = 0; k < size; ++k) {
-        sxy += (k - centre) * (y[k] - level);
-      }
-      const double slope = sxy / sxx;
-      for (int k = 0; k < size; ++k) {
-        const double e = y[k] - level - slope * (k - centre);
-        residual += e * e;
-      }
+      const double sxy = sky - centre * sy;
+      residual += std::max(0.0, syy - sy * sy / size - sxy * sxy / sxx);
     }
     curve.BoxSize.push_back(size);
     curve.Fluctuation.push_back(std::sqrt(residual / static_cast<double>(boxes * size)));
