@@ -79,8 +79,13 @@ TrendChart::TrendChart() : plot_(std::make_unique<QCustomPlot>()) {
   plot_->plotLayout()->addElement(2, 0, legendRow);
   plot_->plotLayout()->setRowStretchFactor(2, 0.001);
   plot_->axisRect()->insetLayout()->take(plot_->legend);
-  legendRow->addElement(0, 0, plot_->legend);
-  legendRow->setMargins(QMargins(0, 0, 0, 4));
+  // Empty cells on both sides keep the two entries together in the middle.
+  legendRow->addElement(0, 0, new QCPLayoutElement(plot_.get()));
+  legendRow->addElement(0, 1, plot_->legend);
+  legendRow->addElement(0, 2, new QCPLayoutElement(plot_.get()));
+  legendRow->setColumnStretchFactors({1, 0.01, 1});
+  legendRow->setMargins(QMargins(0, 0, 0, 2));
+  plot_->legend->setColumnSpacing(24);
   Rescale();
 }
 
@@ -145,6 +150,9 @@ QImage TrendChart::Render(QSize size, double pixelRatio) const {
   QImage image((QSizeF(size) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   plot_->resize(size);
+  // The legend as wide as its entries, so they stay together under the plot.
+  plot_->legend->setMaximumSize(plot_->legend->minimumOuterSizeHint().width(), QWIDGETSIZE_MAX);
+  plot_->plotLayout()->setRowSpacing(0);
   {
     QCPPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -2,3 +2,15 @@
 velmora_gtest(test_report
   SOURCES report_test_main.cpp conclusion_test.cpp report_builder_test.cpp
   LIBS velmora::report_core)
+
+# Examinations made from the reference ECG, for the report tool's test and for looking at
+# the reports as pictures.
+add_library(report_reference_exam STATIC reference_exam.cpp
+            ${PROJECT_SOURCE_DIR}/tests/acquisition/wfdb_record.cpp)
+target_link_libraries(report_reference_exam PUBLIC velmora::acquisition velmora::storage)
+target_compile_definitions(report_reference_exam PRIVATE VELMORA_SHARED_DATA="${VELMORA_SHARED_DATA_DIR}")
+set_target_properties(report_reference_exam PROPERTIES AUTOMOC OFF)
+add_executable(make_reference_exam make_reference_exam.cpp)
+target_link_libraries(make_reference_exam PRIVATE report_reference_exam)
+set_target_properties(make_reference_exam PROPERTIES AUTOMOC OFF
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,0 +1,22 @@
+#pragma once
+
+// Writing a finished report: RTF or PDF (A4, 20 mm margins). Either replaces an existing
+// file atomically: the new file is written beside it and renamed over it, so a failed
+// save leaves the old file as it was.
+
+#include <QString>
+
+class QTextDocument;
+
+namespace velmora {
+
+// True when the file is in place; otherwise `error` says why in one line.
+bool SaveReportRtf(const QTextDocument& document, const QString& path, QString* error);
+bool SaveReportPdf(const QTextDocument& document, const QString& path, const QString& jobTitle,
+                   QString* error);
+
+// The name the save dialogs' PDF choice writes: ".pdf" appended unless the chosen name
+// already contains it (as ".rtf" for RTF).
+QString WithPdfExtension(const QString& fileName);
+
+}  // namespace velmora
