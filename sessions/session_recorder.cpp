@@ -31,6 +31,7 @@ TSessionRecorder::~TSessionRecorder() {
 bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QString& ownerName) {
   Stop();
   Prefix = SessionPrefix(sid, n);
+  StartProblems.clear();
   EcgCount = 0;
   RRCount = 0;
   if (withEcg) {
@@ -87,7 +88,8 @@ bool TSessionRecorder::Write(int& handle, const QString& stem, double t, float v
 }
 
 void TSessionRecorder::Report(const QString& fileName, const QString& reason) {
-  LastProblem = QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
+  StartProblems << QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
+  LastProblem = StartProblems.join(QStringLiteral("; "));
   ++Problems;
 }
 

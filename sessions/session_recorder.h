@@ -8,6 +8,7 @@
 // so that the window can say so, and whether anything was really written.
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -37,7 +38,8 @@ class TSessionRecorder {
   // Records written since the last Start.
   long long EcgRecords() const { return EcgCount; }
   long long RRRecords() const { return RRCount; }
-  // "file: reason" of the last failure; empty when all went well.
+  // "file: reason" of each failure since the last Start, joined by "; "; empty when
+  // all went well.
   const QString& Problem() const { return LastProblem; }
   // Increases with each new problem, so that a window shows each once.
   int ProblemCount() const { return Problems; }
@@ -53,6 +55,7 @@ class TSessionRecorder {
   QString Prefix;
   long long EcgCount = 0;
   long long RRCount = 0;
+  QStringList StartProblems;
   QString LastProblem;
   int Problems = 0;
 };

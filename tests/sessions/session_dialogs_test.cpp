@@ -1,0 +1,172 @@
+// The session dialogs as the main window and the review use them.
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "sessions/ecg_parameters_dialog.h"
+#include "sessions/modal_result.h"
+#include "sessions/ses_duration_dialog.h"
+#include "sessions/ses_duration_mon_dialog.h"
+#include "sessions/ses_message_dialog.h"
+#include "sessions/session_invalid_rr_dialog.h"
+#include "sessions/training_type_dialog.h"
+
+namespace velmora {
+
+class SessionDialogsTest : public QObject {
+  Q_OBJECT
+
+  // Runs `act` once the dialog's modal loop runs.
+  static void WhenShown(QDialog* dialog, std::function<void()> act) {
+    QTimer::singleShot(0, dialog, [dialog, act] {
+      QVERIFY(dialog->isVisible());
+      act();
+    });
+  }
+
+ private slots:
+  void TrainingTypeReturnsTheChoice_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("code");
+    QTest::newRow("monitoring") << "sButton1" << 1;
+    QTest::newRow("training") << "sButton2" << 2;
+    QTest::newRow("game") << "sButton4" << 3;
+    QTest::newRow("cancel") << "sButton3" << 0;
+    QTest::newRow("title bar") << "" << 0;
+  }
+  void TrainingTypeReturnsTheChoice() {
+    QFETCH(QString, button);
+    QFETCH(int, code);
+    TfmTrainingType dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Тип обследования"));
+    dialog.ExitCode = 7;  // left over from an earlier run
+    WhenShown(&dialog, [&] {
+      if (button.isEmpty()) {
+        dialog.close();
+      } else {
+        dialog.findChild<QPushButton*>(button)->click();
+      }
+    });
+    QCOMPARE(dialog.Execute(), code);
+  }
+
+  void TrainingParametersSetLevelEvenWhenCancelled() {
+    TfmSesDuration dialog;
+    QCOMPARE(dialog.cbLevel->currentText(), QStringLiteral("Легкий"));
+    QString time = QStringLiteral("untouched");
+    QString base = time;
+    float level = 0;
+    WhenShown(&dialog, [&] {
+      dialog.cbLevel->setCurrentIndex(3);
+      dialog.sButton2->click();
+    });
+    QVERIFY(!dialog.Execute(time, base, level));
+    QCOMPARE(level, 1.25f);
+    QCOMPARE(time, QStringLiteral("untouched"));
+
+    WhenShown(&dialog, [&] {
+      dialog.cbLevel->setCurrentIndex(1);
+      dialog.cbTrainingTime->setCurrentIndex(2);
+      QTest::keyClick(&dialog, Qt::Key_Return);  // "Продолжить" is the default button
+    });
+    QVERIFY(dialog.Execute(time, base, level));
+    QCOMPARE(level, 0.5f);
+    QCOMPARE(time, QStringLiteral("07:00"));
+    QCOMPARE(base, QStringLiteral("07:00"));
+  }
+
+  void MonitoringDurationIsClampedAndNormalised() {
+    TfmSesDurationMon empty{QString()};
+    QCOMPARE(empty.DurationText(), QStringLiteral("00:00"));
+    TfmSesDurationMon dialog{QStringLiteral("01:30")};
+    QCOMPARE(dialog.DurationText(), QStringLiteral("01:30"));
+    dialog.SESessionDuration->setFocus();
+    dialog.SESessionDuration->setCursorPosition(0);
+    QTest::keyClick(dialog.SESessionDuration, Qt::Key_7);
+    QCOMPARE(dialog.DurationText(), QStringLiteral("51:30"));
+    QString time;
+    WhenShown(&dialog, [&] { dialog.sButton1->click(); });
+    QVERIFY(dialog.Execute(time));
+    QCOMPARE(time, QStringLiteral("51:30"));
+    WhenShown(&dialog, [&] { dialog.sButton2->click(); });
+    time.clear();
+    QVERIFY(!dialog.Execute(time));
+    QVERIFY(time.isEmpty());
+  }
+
+  void SessionMessageCountsDownAndClosesItself() {
+    QWidget owner;
+    owner.show();
+    TfmSesMessage message(&owner);
+    QVERIFY(!message.IsVisible);
+    int closed = 0;
+    connect(&message, &TfmSesMessage::Closed, this, [&closed] { ++closed; });
+    message.ShowMessage();
+    QVERIFY(message.IsVisible);
+    QVERIFY(message.isVisible());
+    QCOMPARE(message.L2->text(),
+             QStringLiteral("Это окно будет автоматически закрыто через 5 сек."));
+    for (int left : {4, 3, 2, 1}) {
+      message.CountdownStep();
+      QCOMPARE(message.L2->text(),
+               QStringLiteral("Это окно будет автоматически закрыто через %1 сек.").arg(left));
+      QVERIFY(message.IsVisible);
+    }
+    message.CountdownStep();
+    QVERIFY(!message.IsVisible);
+    QVERIFY(!message.isVisible());
+    QCOMPARE(closed, 1);
+
+    // Closed early by the operator; shown again it starts from 5.
+    message.ShowMessage();
+    message.sButton1->click();
+    QVERIFY(!message.IsVisible);
+    QVERIFY(!message.Timer1->isActive());
+    message.ShowMessage();
+    QCOMPARE(message.Remaining(), 5);
+    message.close();
+    QCOMPARE(closed, 3);
+  }
+
+  void ArtefactWarningResults() {
+    TfmSessionInvalidRR dialog;
+    QVERIFY(dialog.windowTitle().isEmpty());  // the review sets it
+    dialog.sLabel1->setText(QStringLiteral("В записи много артефактов."));
+    dialog.sButton1->setText(QStringLiteral("Редактировать"));
+    dialog.sButton2->setText(QStringLiteral("Оставить как есть"));
+    dialog.Arrange();
+    WhenShown(&dialog, [&] { dialog.sButton2->click(); });
+    QCOMPARE(dialog.exec(), int(mrIgnore));
+    WhenShown(&dialog, [&] { dialog.sButton1->click(); });
+    QCOMPARE(dialog.exec(), int(mrOk));
+    QVERIFY(dialog.sButton2->geometry().top() >= dialog.sButton1->geometry().bottom() + 16);
+  }
+
+  void EcgParametersChooseTheDetector() {
+    TfmECGParameters dialog;
+    QVERIFY(dialog.sRadioButton1->isChecked());
+    QVERIFY(!dialog.IsManual());
+    QVERIFY(!dialog.edtAlgorithmThreshold->isEnabled());
+    dialog.SetValues(150, 300);
+    WhenShown(&dialog, [&] {
+      dialog.sRadioButton2->click();
+      QVERIFY(dialog.edtAlgorithmThreshold->isEnabled());
+      dialog.sButton1->click();
+    });
+    QCOMPARE(dialog.exec(), int(mrOk));
+    QVERIFY(dialog.IsManual());
+    QCOMPARE(dialog.Threshold(), 150.0);
+    QCOMPARE(dialog.SkipTime(), 300.0);
+  }
+};
+
+}  // namespace velmora
+
+QTEST_MAIN(velmora::SessionDialogsTest)
+#include "session_dialogs_test.moc"

@@ -1,0 +1,276 @@
+// The training and monitoring windows on the emulated ECG recorder ("device.emu" of the
+// program folder), with the playback clock stepped by the test: each Tick() is 100 ms,
+// so a three-minute session runs in a few seconds.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "acquisition/record_file.h"
+#include "platform/charts/draggable_line.h"
+#include "platform/charts/time_axis.h"
+#include "platform/charts/time_chart.h"
+#include "sessions/ses_message_dialog.h"
+#include "sessions/training_common.h"
+#include "sessions/training_mon_window.h"
+#include "sessions/training_window.h"
+#include "storage/db.h"
+
+namespace velmora {
+namespace {
+
+class TManualClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
+
+std::vector<TRecordPair> Records(const QString& file) {
+  std::vector<TRecordPair> out;
+  RecordViewPtr view(MapRecordFile(file));
+  if (view) {
+    for (std::size_t i = 0; i < view->Count; ++i) {
+      out.push_back(view->At(i));
+    }
+  }
+  return out;
+}
+
+QStringList RecordFiles(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class SessionWindowsTest : public QObject {
+  Q_OBJECT
+
+  TSessionConfig Config(const QString& programFolder = QStringLiteral(VELMORA_PROGRAM_DIR "/")) {
+    TSessionConfig config;
+    config.ProgramFolder = programFolder;
+    config.DeviceType = TDeviceModel::EcgRecorder;
+    config.EmulationDevice = true;
+    config.Clock = &Clock;
+    return config;
+  }
+  void Ticks(TSessionWindow& window, int count) {
+    for (int i = 0; i < count; ++i) {
+      Clock.Now += 100;
+      window.Tick();
+    }
+  }
+  // The training's start: click, then the countdown 4, 3, 2, 1, 0 one second apart.
+  void StartWithCountdown(TfmTraining& window) {
+    window.sbStart->click();
+    QCOMPARE(window.sbStart->text(), QStringLiteral("5"));
+    for (const char* shown : {"4", "3", "2", "1"}) {
+      Ticks(window, 10);
+      window.CountdownTick();
+      QCOMPARE(window.sbStart->text(), QLatin1String(shown));
+      QVERIFY(!window.IsRecorded);
+    }
+    Ticks(window, 10);
+    window.CountdownTick();
+    QVERIFY(window.IsRecorded);
+    QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
+  }
+
+  TManualClock Clock;
+
+ private slots:
+  void TrainingRecordsSessionsAndStopsInTheSecond() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    QFile stale(folder + QStringLiteral("5_RR.bfd"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    TfmTraining window(Config());
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    QVERIFY(window.Begin(folder, QStringLiteral("03:00"), QStringLiteral("03:00"), 0.5f));
+    QVERIFY(RecordFiles(folder).isEmpty());  // a new training starts with an empty folder
+    window.show();
+    Ticks(window, 10);
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 - тренинг"));
+    QVERIFY(!window.PageControl1->isTabVisible(1));
+    QCOMPARE(window.edtRRMin->value(), 300);
+    QCOMPARE(window.edtRRMax->value(), 1700);
+    QCOMPARE(window.lTime2->text(), QStringLiteral("3:00"));
+    QVERIFY(window.Chart1->Count(window.Series1) > 0);  // the display runs while idle
+
+    StartWithCountdown(window);
+    QVERIFY(RecordFiles(folder).isEmpty());
+    Ticks(window, 149);
+    QVERIFY(!window.PageControl1->isTabVisible(1));
+    Ticks(window, 2);  // 15 s into session 1: threshold, lines and the flower tab
+    QVERIFY(window.PageControl1->isTabVisible(1));
+    QCOMPARE(window.PageControl1->currentWidget(), window.tsMedia);
+    QVERIFY(window.ChartThreshRR1->IsVisible());
+    QVERIFY(window.Engine.ThresholdRR > 300);
+    QCOMPARE(window.lTime1->text(), QStringLiteral("0:15"));
+
+    int ticks = 0;
+    while (!window.Message->IsVisible && ticks++ < 2000) {
+      Ticks(window, 1);
+    }
+    QVERIFY(window.Message->IsVisible);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 2 из 6 - тренинг"));
+    QCOMPARE(window.sbStart->text(), QStringLiteral("Начать запись"));
+    QCOMPARE(RecordFiles(folder),
+             (QStringList{QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd")}));
+
+    const auto ecg = Records(folder + QStringLiteral("ECG.bfd"));
+    QCOMPARE(ecg.front().Time, 0.0f);
+    QVERIFY(ecg.back().Time <= 180.0f);
+    QVERIFY(ecg.size() >= 180u * 500);
+    QVERIFY(ecg.size() <= 180u * 500 + 1);
+    QCOMPARE(ecg[500].Time, 1.0f);
+    const auto rr = Records(folder + QStringLiteral("RR.bfd"));
+    QVERIFY(rr.size() > 120);
+    std::vector<float> intervals;
+    for (std::size_t i = 0; i < rr.size(); ++i) {
+      QVERIFY(rr[i].Value > 300 && rr[i].Value < 2000);
+      if (i > 0) {
+        // Each interval is the time since the beat before it.
+        QVERIFY(std::fabs((rr[i].Time - rr[i - 1].Time) * 1000 - rr[i].Value) < 4);
+      }
+      intervals.push_back(rr[i].Value);
+    }
+    // Session 2's threshold comes from all of session 1.
+    const float expected = TrimmedMeanRR(intervals) * (1 + 0.03f * 0.5f);
+    QVERIFY(std::fabs(window.Engine.ThresholdRR - expected) < 0.01f);
+    QCOMPARE(window.ChartThreshRR2->Value(), double(window.Engine.ThresholdRR));
+    QCOMPARE(window.edtRRMin->value(), int(std::lround(std::max(300.0f, expected * 0.5f))));
+    QCOMPARE(window.edtRRMax->value(), int(std::lround(std::min(1700.0f, expected * 1.5f))));
+    QVERIFY(window.PageControl1->isTabVisible(1));
+
+    // While the message is on screen the read ticks are skipped.
+    const int points = window.Chart1->Count(window.Series1);
+    Ticks(window, 5);
+    QCOMPARE(window.Chart1->Count(window.Series1), points);
+    for (int i = 0; i < 5; ++i) {
+      window.Message->CountdownStep();
+    }
+    QVERIFY(!window.Message->IsVisible);
+
+    // The operator drags a threshold line: both lines and the feedback follow.
+    window.SetThreshold(700);
+    QCOMPARE(window.ChartThreshRR1->Value(), 700.0);
+    QCOMPARE(window.Engine.ThresholdRR, 700.0f);
+
+    StartWithCountdown(window);
+    Ticks(window, 20);
+    window.sbStart->click();  // "Прервать" during session 2 closes the window
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.Finish());
+    QCOMPARE(RecordFiles(folder),
+             (QStringList{QStringLiteral("2_ECG.bfd"), QStringLiteral("2_RR.bfd"),
+                          QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd")}));
+    QVERIFY(Records(folder + QStringLiteral("2_ECG.bfd")).size() >= 900);
+    QCOMPARE(Records(folder + QStringLiteral("2_ECG.bfd")).front().Time, 0.0f);
+  }
+
+  void MonitoringEndsPastItsLength() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TDB db;
+    db.Open(folder + QStringLiteral("DB"));
+    QVERIFY(db.Patient->Add(QStringLiteral("Сидорова")));
+    db.Patient->SetValue(QStringLiteral("Training.Scale.Time"), QStringLiteral("8"));
+    QVERIFY(db.Patient->Update());
+
+    TfmTrainingMon window(Config());
+    window.SetParticipant(db.Patient.get(), QStringLiteral("Сидорова"));
+    window.cbScaleAuto->setChecked(false);
+    QVERIFY(window.Begin(folder, QStringLiteral("00:10")));
+    QCOMPARE(window.edtScaleInterval->value(), 8);
+    QVERIFY(!window.cbAlgorithmManual->isChecked());
+    window.show();
+    Ticks(window, 95);  // 9.5 s of raw device time: one page turned
+    QCOMPARE(DaysToSeconds(window.Chart1->TimeMin()), 8.0);
+    QVERIFY(RecordFiles(folder).isEmpty());
+
+    window.sbStart->click();
+    QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
+    Ticks(window, 1);
+    QCOMPARE(window.Chart1->TimeMin(), 0.0);  // the chart restarts at 0
+    QCOMPARE(window.Chart1->KeyAt(window.Series1, 0), 0.0);
+    int ticks = 0;
+    while (window.isVisible() && ticks++ < 200) {
+      Ticks(window, 1);
+    }
+    QVERIFY(!window.isVisible());
+    QVERIFY(ticks >= 99 && ticks <= 102);
+    // The amplitude axis stays as set in the edits without the automatic scale.
+    QCOMPARE(window.Chart1->ValueMax(), 800.0);
+    QVERIFY(window.Finish());
+    const auto ecg = Records(folder + QStringLiteral("ECG.bfd"));
+    QCOMPARE(ecg.front().Time, 0.0f);
+    QVERIFY(ecg.back().Time <= 10.0f);
+    QVERIFY(ecg.size() >= 5000);
+    QVERIFY(Records(folder + QStringLiteral("RR.bfd")).size() >= 5);
+    QVERIFY(QFile(folder + QStringLiteral("ECG.bfd")).size() > 0);
+    // The header names the participant.
+    QFile file(folder + QStringLiteral("RR.bfd"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(64).contains("Patient="));
+  }
+
+  void RecordFilesThatCannotBeCreatedAreNamedAndNotCounted() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/missing/");
+    TfmTrainingMon window(Config());
+    QVERIFY(window.Begin(folder, QStringLiteral("00:05")));
+    window.show();
+    Ticks(window, 2);
+    window.sbStart->click();
+    Ticks(window, 10);
+    QVERIFY(window.isVisible());  // the session goes on
+    QVERIFY2(window.NoticeText().contains(QStringLiteral("ECG.bfd")),
+             qPrintable(window.NoticeText()));
+    window.close();
+    QVERIFY(!window.Finish());  // started, but nothing was written
+  }
+
+  void SilentDeviceAndMissingPicturesAreReported() {
+    // A program folder with the driver but neither "device.emu" nor pictures.
+    QTemporaryDir dir;
+    const QString program = dir.path() + u'/';
+    QVERIFY(QFile::link(QStringLiteral(VELMORA_PROGRAM_DIR "/ecgrec_v2.so"),
+                        program + QStringLiteral("ecgrec_v2.so")));
+    QDir(program).mkdir(QStringLiteral("exam"));
+    TfmTraining window(Config(program));
+    QVERIFY(window.NoticeText().contains(QStringLiteral("fon.png")));
+    QCOMPARE(window.Pictures.Stages(), 0);
+    QVERIFY(window.Begin(program + QStringLiteral("exam/"), QStringLiteral("03:00"), QString(), 1));
+    window.show();
+    Ticks(window, 29);
+    QVERIFY(!window.NoticeText().contains(QStringLiteral("Нет данных")));
+    Ticks(window, 1);
+    QVERIFY(window.NoticeText().contains(QStringLiteral("Нет данных от устройства")));
+    window.close();
+    QVERIFY(!window.Finish());
+  }
+
+  void DeviceThatDoesNotOpenIsWarnedOnce() {
+    QTemporaryDir dir;  // no driver at all
+    TfmTrainingMon window(Config(dir.path() + u'/'));
+    QStringList warnings;
+    window.ShowDeviceWarning = [&warnings](const QString& text) { warnings << text; };
+    QVERIFY(!window.Execute(dir.path() + u'/', QStringLiteral("01:00")));
+    QCOMPARE(warnings, QStringList{QStringLiteral("Не удалось проинициализировать устройство...")});
+    QVERIFY(!window.isVisible());
+  }
+};
+
+}  // namespace velmora
+
+QTEST_MAIN(velmora::SessionWindowsTest)
+#include "session_windows_test.moc"
