@@ -257,12 +257,12 @@ std::size_t SmoothSize(std::size_t n) {
 
 // Sums F(k) = sum_j c_j e^(i k x_j) for the modes k = 0..Modes of every strength vector c
 // at the positions x_j in [0, 2 pi): a non-uniform FFT by Gaussian gridding (spread onto
-// a fine grid, one FFT, divide by the Gaussian's transform). About 1e-12 relative error
-// for 12 points each side; the direct sums cost N x Modes sines and cosines.
+// a fine grid, one FFT, divide by the Gaussian's transform). About 1e-8 relative error
+// for 8 points each side; the direct sums cost N x Modes sines and cosines.
 std::vector<std::vector<std::complex<double>>> NonUniformSums(
     std::span<const double> x, const std::vector<std::span<const double>>& strengths,
     std::size_t modes) {
-  constexpr int kSpread = 12;
+  constexpr int kSpread = 8;
   const double m = 2.0 * static_cast<double>(modes + 1);  // modes -M/2 .. M/2 cover 0..Modes
   const std::size_t grid = SmoothSize(static_cast<std::size_t>(2.0 * m));  // oversampled twice
   const double tau = std::numbers::pi * kSpread / (m * m * 2.0 * 1.5);
@@ -285,38 +285,46 @@ std::vector<std::vector<std::complex<double>>> NonUniformSums(
   if (plan == nullptr) {
     return out;
   }
-  // Spread into a grid padded by the kernel's reach on both sides, then fold the pads
+  // Spread into grids padded by the kernel's reach on both sides, then fold the pads
   // over the ends: the grid is periodic, and no index needs a modulo in the hot loop.
-  std::vector<double> padded(grid + 2 * kSpread + 2);
-  for (const auto& c : strengths) {
-    std::fill(padded.begin(), padded.end(), 0.0);
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      const auto nearest =
-          static_cast<std::size_t>(std::min(std::floor(x[j] / h), static_cast<double>(grid - 1)));
-      const double xi = x[j] - static_cast<double>(nearest) * h;
-      // exp(-(xi - l h)^2 / 4 tau) = exp(-xi^2 / 4 tau) * exp(xi h / 2 tau)^l * tail[|l|].
-      const double first = c[j] * std::exp(-xi * xi / (4.0 * tau));
-      const double up = std::exp(xi * h / (2.0 * tau));
-      double* centre = padded.data() + kSpread + nearest;
-      double power = 1.0;
-      for (int l = 0; l <= kSpread; ++l) {
-        centre[l] += first * power * tail[l];
-        power *= up;
-      }
-      power = 1.0 / up;
-      for (int l = 1; l <= kSpread; ++l) {
-        centre[-l] += first * power * tail[l];
-        power /= up;
+  // The kernel's weights of a point serve every strength vector.
+  const std::size_t count = strengths.size();
+  std::vector<std::vector<double>> padded(count, std::vector<double>(grid + 2 * kSpread + 2, 0.0));
+  double weight[2 * kSpread + 1];
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const auto nearest =
+        static_cast<std::size_t>(std::min(std::floor(x[j] / h), static_cast<double>(grid - 1)));
+    const double xi = x[j] - static_cast<double>(nearest) * h;
+    // exp(-(xi - l h)^2 / 4 tau) = exp(-xi^2 / 4 tau) * exp(xi h / 2 tau)^l * tail[|l|].
+    const double first = std::exp(-xi * xi / (4.0 * tau));
+    const double up = std::exp(xi * h / (2.0 * tau));
+    const double down = 1.0 / up;
+    double rising = first, falling = first * down;
+    weight[kSpread] = first;
+    for (int l = 1; l <= kSpread; ++l) {
+      rising *= up;
+      weight[kSpread + l] = rising * tail[l];
+      weight[kSpread - l] = falling * tail[l];
+      falling *= down;
+    }
+    for (std::size_t v = 0; v < count; ++v) {
+      const double strength = strengths[v][j];
+      double* at = padded[v].data() + nearest;  // padded index of grid point nearest - kSpread
+      for (int l = 0; l <= 2 * kSpread; ++l) {
+        at[l] += strength * weight[l];
       }
     }
+  }
+  for (std::size_t v = 0; v < count; ++v) {
+    const std::vector<double>& spread = padded[v];
     for (std::size_t i = 0; i < grid; ++i) {
-      in.get()[i] = padded[kSpread + i];
+      in.get()[i] = spread[kSpread + i];
     }
     for (std::size_t i = 0; i < kSpread; ++i) {
-      in.get()[grid - kSpread + i] += padded[i];
+      in.get()[grid - kSpread + i] += spread[i];
     }
     for (std::size_t i = 0; i < kSpread + 2; ++i) {
-      in.get()[i] += padded[kSpread + grid + i];
+      in.get()[i] += spread[kSpread + grid + i];
     }
     fftw_execute(plan);
     std::vector<std::complex<double>> sums(modes + 1);
