@@ -17,25 +17,25 @@ struct OpenBridge {
   std::shared_ptr<BridgePort> port;
 };
 
-struct HandleTable {
-  std::mutex mutex;
-  std::set<OpenBridge*> live;
-};
+// The open bridges: the set is made on first use and freed by ShutDown. Its
+// lock is constant-initialised, so whichever thread comes first finds it ready.
+std::mutex handles_mutex;
+std::set<OpenBridge*>* handles = nullptr;
 
-// Made once, by whichever thread comes first, and kept (never destroyed, so
-// that no unload order can leave a bridge call with a dead table); ShutDown
-// empties it.
-HandleTable& Handles() {
-  static HandleTable* const table = new HandleTable;
-  return *table;
+// The caller holds handles_mutex.
+std::set<OpenBridge*>& LiveHandles() {
+  if (handles == nullptr) {
+    handles = new std::set<OpenBridge*>;
+  }
+  return *handles;
 }
 
 // A shared reference keeps the port alive should another thread close it meanwhile.
 std::shared_ptr<BridgePort> PortOf(FT_HANDLE handle) {
-  HandleTable& table = Handles();
-  std::lock_guard lock(table.mutex);
-  auto it = table.live.find(static_cast<OpenBridge*>(handle));
-  return it == table.live.end() ? nullptr : (*it)->port;
+  std::lock_guard lock(handles_mutex);
+  std::set<OpenBridge*>& live = LiveHandles();
+  auto it = live.find(static_cast<OpenBridge*>(handle));
+  return it == live.end() ? nullptr : (*it)->port;
 }
 
 template <typename Call>
@@ -66,12 +66,14 @@ BridgeBus* SelectedBus() {
 
 void ShutDown() {
   {
-    HandleTable& table = Handles();
-    std::lock_guard lock(table.mutex);
-    for (OpenBridge* bridge : table.live) {
-      delete bridge;
+    std::lock_guard lock(handles_mutex);
+    if (handles != nullptr) {
+      for (OpenBridge* bridge : *handles) {
+        delete bridge;
+      }
+      delete handles;
+      handles = nullptr;
     }
-    table.live.clear();
   }
   FreeSimulatedBus();
   FreeFtdiBus();
@@ -148,10 +150,10 @@ FT_STATUS FT_OpenEx(void* arg, DWORD flags, FT_HANDLE* handle) {
       return status;
     }
     bridge->port = std::move(port);
-    HandleTable& table = Handles();
-    std::lock_guard lock(table.mutex);
+    std::lock_guard lock(handles_mutex);
+    std::set<OpenBridge*>& live = LiveHandles();
+    live.insert(bridge.get());
     OpenBridge* raw = bridge.release();
-    table.live.insert(raw);
     *handle = raw;
     return FT_OK;
   } catch (const std::bad_alloc&) {
@@ -164,14 +166,14 @@ FT_STATUS FT_OpenEx(void* arg, DWORD flags, FT_HANDLE* handle) {
 FT_STATUS FT_Close(FT_HANDLE handle) {
   std::unique_ptr<OpenBridge> bridge;
   {
-    HandleTable& table = Handles();
-    std::lock_guard lock(table.mutex);
-    auto it = table.live.find(static_cast<OpenBridge*>(handle));
-    if (it == table.live.end()) {
+    std::lock_guard lock(handles_mutex);
+    std::set<OpenBridge*>& live = LiveHandles();
+    auto it = live.find(static_cast<OpenBridge*>(handle));
+    if (it == live.end()) {
       return FT_INVALID_HANDLE;
     }
     bridge.reset(*it);
-    table.live.erase(it);
+    live.erase(it);
   }
   return FT_OK;  // the port closes as it is destroyed
 }

@@ -183,17 +183,14 @@ class FtdiBridgeBus final : public BridgeBus {
 
 namespace {
 // Made on first use by whichever thread gets there first; freed when the
-// driver unloads. The lock is never destroyed, so unloading in any order
-// finds it whole.
-std::mutex& FtdiBusMutex() {
-  static std::mutex* const mutex = new std::mutex;
-  return *mutex;
-}
+// driver unloads. The lock is constant-initialised, so it is ready for the
+// first call from any thread.
+std::mutex ftdi_bus_mutex;
 BridgeBus* ftdi_bus = nullptr;
 }  // namespace
 
 BridgeBus* FtdiBus() {
-  std::lock_guard lock(FtdiBusMutex());
+  std::lock_guard lock(ftdi_bus_mutex);
   if (ftdi_bus == nullptr) {
     ftdi_bus = new FtdiBridgeBus;
   }
@@ -201,7 +198,7 @@ BridgeBus* FtdiBus() {
 }
 
 void FreeFtdiBus() {
-  std::lock_guard lock(FtdiBusMutex());
+  std::lock_guard lock(ftdi_bus_mutex);
   delete ftdi_bus;
   ftdi_bus = nullptr;
 }

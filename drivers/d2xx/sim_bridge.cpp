@@ -111,17 +111,14 @@ class SimulatedBridgeBus final : public BridgeBus {
 
 namespace {
 // Made on first use by whichever thread gets there first; freed when the
-// driver unloads. The lock is never destroyed, so unloading in any order
-// finds it whole.
-std::mutex& SimulatedBusMutex() {
-  static std::mutex* const mutex = new std::mutex;
-  return *mutex;
-}
+// driver unloads. The lock is constant-initialised, so it is ready for the
+// first call from any thread.
+std::mutex simulated_bus_mutex;
 BridgeBus* simulated_bus = nullptr;
 }  // namespace
 
 BridgeBus* SimulatedBus() {
-  std::lock_guard lock(SimulatedBusMutex());
+  std::lock_guard lock(simulated_bus_mutex);
   if (simulated_bus == nullptr) {
     simulated_bus = new SimulatedBridgeBus;
   }
@@ -129,7 +126,7 @@ BridgeBus* SimulatedBus() {
 }
 
 void FreeSimulatedBus() {
-  std::lock_guard lock(SimulatedBusMutex());
+  std::lock_guard lock(simulated_bus_mutex);
   delete simulated_bus;
   simulated_bus = nullptr;
 }
