@@ -1,7 +1,8 @@
 # The report: conclusion rules and filling templates (the shipped ones included).
 velmora_gtest(test_report
   SOURCES report_test_main.cpp conclusion_test.cpp report_builder_test.cpp
-  LIBS velmora::report_core)
+  LIBS velmora::report_core
+  DEPENDS velmora_templates)
 
 # Examinations made from the reference ECG, for the report tool's test and for looking at
 # the reports as pictures.
@@ -14,3 +15,11 @@ add_executable(make_reference_exam make_reference_exam.cpp)
 target_link_libraries(make_reference_exam PRIVATE report_reference_exam)
 set_target_properties(make_reference_exam PROPERTIES AUTOMOC OFF
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# The report tool (run as a program, its PDFs read back with pdftotext) and the dynamics.
+if(TARGET velmora_report_kit)
+  velmora_gtest(test_report_tool
+    SOURCES report_test_main.cpp report_tool_test.cpp
+    LIBS velmora::report_kit report_reference_exam
+    DEPENDS velmora-report velmora_templates)
+endif()

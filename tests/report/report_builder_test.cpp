@@ -187,3 +187,43 @@ TEST_F(ReportFolder, UnusableTemplatesLeaveTheReportEmptyWithANotice) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The templates laid into the program folder by the build: every placeholder they hold
+// is one the report fills, so nothing of the form "$...$" is left.
+TEST(ShippedTemplates, EveryPlaceholderIsFilled) {
+  const QString folder = QStringLiteral(VELMORA_PROGRAM_DIR) + QStringLiteral("/Language/");
+  TReportInput input;
+  input.Result = kResult;
+  input.Card = {u"Иванов"_qs, "35", "170", "70", 170, 70};
+  input.RealSessionDuration = 305;
+  input.ChartRR = Chart();
+  input.ChartSpectrum = Chart();
+  for (const char* language : {"Russian", "English"}) {
+    for (const char* stage : {"", "2_"}) {
+      SCOPED_TRACE(testing::Message() << language << " " << stage);
+      input.Prefix = QStringLiteral("/db/1 A/1/") + QLatin1String(stage);
+      QTextDocument document;
+      ASSERT_TRUE(LoadTemplate(ReportTemplateFile(folder, language, input.Prefix), &document,
+                               nullptr, kBuiltIn) == TTemplateStatus::Loaded);
+      const QString before = document.toPlainText();
+      if (*stage == '\0') {
+        for (const auto& value : ReportValues(input, QLocale::c(), kBuiltIn))
+          EXPECT_TRUE(before.contains(value.Placeholder)) << value.Placeholder.toStdString();
+      }
+      QString notice;
+      ASSERT_EQ(BuildReport(&document, input, folder, language, QLocale::c(), kBuiltIn, &notice),
+                TTemplateStatus::Loaded);
+      const QString text = document.toPlainText();
+      EXPECT_FALSE(text.contains(u'$')) << text.toStdString();
+      EXPECT_TRUE(text.contains(u"Иванов")) << text.toStdString();
+      EXPECT_TRUE(text.contains("77.6"));
+      EXPECT_EQ(Pictures(document).size(), 2u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora
