@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -69,14 +70,12 @@ TEST_F(ConcurrentDriver, TwoOpensAtOnceTakeTwoSlots) {
   setenv("VELMORA_D2XX_SIM_DEVICES", "pulse:2", 1);
   DriverLibrary driver(ProgramFile("pulsor.so"));
   for (int round = 0; round < 3; ++round) {
-    std::atomic<int> waiting{2};
+    std::latch start(2);  // both go at once
     void* opened[2] = {};
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i) {
       threads.emplace_back([&, i] {
-        --waiting;
-        while (waiting.load() > 0) {
-        }
+        start.arrive_and_wait();
         opened[i] = driver.Open(i == 0 ? "SIMPLS01" : "SIMPLS02");
       });
     }
@@ -107,18 +106,18 @@ TEST(BridgeBus, FirstUseFromTwoThreadsMakesOneBus) {
     int different = 0;
     for (int round = 0; round < 200; ++round) {
       c.free();
+      // Both spin until the other is there too: a sleeping wait would let one
+      // thread finish long before the other wakes.
       std::atomic<int> waiting{2};
-      d2xx::BridgeBus* seen[2] = {};
-      std::thread other([&] {
+      const auto go = [&] {
         --waiting;
         while (waiting.load() > 0) {
         }
-        seen[1] = c.get();
-      });
-      --waiting;
-      while (waiting.load() > 0) {
-      }
-      seen[0] = c.get();
+        return c.get();
+      };
+      d2xx::BridgeBus* seen[2] = {};
+      std::thread other([&] { seen[1] = go(); });
+      seen[0] = go();
       other.join();
       different += seen[0] != seen[1];
     }
