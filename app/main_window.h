@@ -1,28 +1,60 @@
 #pragma once
 
-// The main window `TfmMain`: the program's shell and its only long-lived window. This
-// file holds its creation (texts, menus, tool bar, settings) and the commands that need
-// nothing else; the lists, the card and the review join it as they are built.
+// The main window `TfmMain`: the program's shell and its only long-lived window. The left
+// panel swaps the participant list and the examination list of one participant; the
+// right panel shows the participant card and, for an examination, the prompt to start it
+// or its results (review, notes). Creation, layout and shut-down live in main_window.cpp,
+// the lists and the card in main_window_lists.cpp, the examinations and their results in
+// main_window_seances.cpp.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <memory>
+
+#include "app/card_values.h"
 #include "app/main_actions.h"
+#include "app/password_store.h"
 
+class QLabel;
 class QMenu;
+class QSplitter;
+class QTabWidget;
 class QToolBar;
+class QToolButton;
 
 namespace velmora {
 
+class TCourseTV;
+class TFormContainer;
+class TNotesPage;
+class TPatientCard;
+class TPatientDatabase;
+class TPatientTV;
+class TResultsPage;
+class TSessionLauncher;
+class TfmAboutPatient;
+class TfmChangePwd;
+class TfmCourseTV;
+class TfmFind;
+class TfmPatientTV;
+struct TSeanceData;
+
 // Texts the window keeps after creation, each looked up once.
 struct TMainTexts {
-  QString l1;    // "mf.l1": toggle hint while the examination list is shown
-  QString l2;    // "mf.l2": toggle hint while the participant list is shown
-  QString l3;    // "mf.l3": list caption of the examination list
-  QString l4;    // "mf.l4": list caption of the participant list
-  QString msg1;  // "mf.msg1": name of a new participant
-  QString msg2;  // "mf.msg2": confirmation before deleting a participant (%s: name)
+  QString l1;     // "mf.l1": toggle hint while the examination list is shown
+  QString l2;     // "mf.l2": toggle hint while the participant list is shown
+  QString l3;     // "mf.l3": list caption of the examination list
+  QString l4;     // "mf.l4": list caption of the participant list
+  QString msg1;   // "mf.msg1": name of a new participant
+  QString msg2;   // "mf.msg2": confirmation before deleting a participant (%s: name)
+  QString msg4;   // "mf.msg4": no examination selected
+  QString msg20;  // "mf.msg20": no participant selected
+  QString msg21;  // "mf.msg21": confirmation before deleting an examination
+  QString msg22;  // "mf.msg22": examination record not found (%s: ID)
 };
 
 class TfmMain : public QMainWindow {
@@ -30,7 +62,8 @@ class TfmMain : public QMainWindow {
 
  public:
   // Creates the window: localised texts, menus and tool bar, maximised, settings read
-  // from "options.ini", the display locale's decimal separator set to ",".
+  // from "options.ini", the display locale's decimal separator set to ",", the lists,
+  // the card, the results and every dialog and session window (created once).
   explicit TfmMain(QWidget* parent = nullptr);
   ~TfmMain() override;
 
@@ -39,12 +72,79 @@ class TfmMain : public QMainWindow {
   // The settings file's lines, kept for the window's lifetime.
   const QStringList& ConfigLines() const { return CfgFile; }
 
+  TPatientDatabase& Database() { return *db_; }
+  TPatientTV* PatientTV() const { return PatientTV_; }
+  TCourseTV* CourseTV() const { return CourseTV_; }
+  TPatientCard* Card() const { return card_; }
+  TFormContainer* FormContainer() const { return fcTV; }
+  TResultsPage* Results() const { return tsResultsRR; }
+  TNotesPage* Notes() const;
+  QTabWidget* Pages() const { return PageControl1; }
+  QWidget* IncompletePage() const { return TabSheet2; }
+  QToolButton* ToggleButton() const { return sbPatientView; }
+  TfmAboutPatient* AboutPatient() const { return fmAboutPatient_; }
+  TfmFind* Find() const { return fmFind_; }
+  TSessionLauncher& Sessions() { return *sessions_; }
+  const TPasswordStore& Password() const { return password_; }
+
+  // The card's gender: "M", "W" or empty.
+  QString GetCurrentPatientSex() const;
+  void FillPatientTV();
+  void ClearPatientTV();
+  void FillCourse();
+  void FillPatientInfo(const QString& id);
+  // Saves the card of the participant in `row` when it is marked modified. False when it
+  // could not be written (the operator was told; the card keeps the values).
+  bool SavePatientChanges(int row);
+  // Saves the notes of an examination when edited.
+  bool SaveRVEChanges(const TSeanceData* seance);
+  // Notes, review, then the card. False when something could not be written.
+  bool SaveChanges();
+  void SetVisiblePatientInfo(bool visible);
+  void SetPatientObservationView(bool patient, bool isRefresh);
+  void sbPatientViewClick();
+  bool IsPatientListShown() const;
+  // The idle update: toggle button and the results pages follow the selection.
+  void UpdateIdle();
+
+  // Commands of the menus, the tool bar and the pages.
+  void AddPatient();
+  void DeletePatient();
+  void PatientInformation();
+  void FindPatient();
+  void AddSeance();
+  void DeleteSeance();
+  void StartSeance();
+  void SessionButtonClick(int button);
+  void DynamicsClick();
+  void OpenHelp();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreateMenus();
   void CreateToolBar();
+  void CreatePanels();
+  void CreateDialogs();
   void Localize();
   void ReadSettings();
-  void OpenHelp();
+  void OnFirstShow();
+
+  void OnPatientFocusChanged(int row, int previousRow);
+  void OnSeanceFocusChanged(int row, int previousRow);
+  void OnCardEdited(bool identifierChanged, bool genderClicked);
+  void RefocusSeance();
+  // Runs a session of `kind` (1 monitoring, 2 training, 3 game) on the examination in
+  // `row`; true when it recorded.
+  bool RunSession(int row, int kind);
+  void RemoveSeanceRow(int row);
+  // The review frame: the session shown (empty: none) and its pending edits.
+  void ReviewSetSessionID(const QString& sessionID);
+  bool ReviewSaveChanges();
+  void ShowError(const QString& text);
+  void ShowWarning(const QString& text);
 
   TMainActions actions_;
   TMainTexts texts_;
@@ -53,6 +153,40 @@ class TfmMain : public QMainWindow {
   QMenu* mm2_ = nullptr;  // "Обследования"
   QMenu* mm3_ = nullptr;  // "Настройки"
   QToolBar* toolBar_ = nullptr;
+
+  std::unique_ptr<TPatientDatabase> db_;
+  TPasswordStore password_;
+  QString DefDBPath;
+  bool SetPatientInfo = false;
+  bool IsSexChanged = false;
+  bool shown_ = false;
+  int chosenSession_ = 0;
+  bool resultsTag_ = false;  // the session buttons bring the results forward
+  // Cards that could not be written, kept so that nothing typed is lost.
+  QHash<QString, TPatientCardValues> unsaved_;
+
+  QSplitter* splitter_ = nullptr;
+  QWidget* PatientsTab = nullptr;
+  QLabel* lblListCaption = nullptr;
+  QToolButton* sbPatientView = nullptr;
+  TFormContainer* fcTV = nullptr;
+  TfmPatientTV* fmPatientTV_ = nullptr;
+  TfmCourseTV* fmCourseTV_ = nullptr;
+  TPatientTV* PatientTV_ = nullptr;
+  TCourseTV* CourseTV_ = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  TResultsPage* tsResultsRR = nullptr;
+  TPatientCard* card_ = nullptr;
+  QLabel* lblIncomplete = nullptr;
+  QToolButton* btnStart = nullptr;
+
+  TfmChangePwd* fmChangePwd_ = nullptr;
+  TfmAboutPatient* fmAboutPatient_ = nullptr;
+  TfmFind* fmFind_ = nullptr;
+  std::unique_ptr<TSessionLauncher> sessions_;
+  QTimer idle_;
 };
 
 }  // namespace velmora

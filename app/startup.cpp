@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <cstdio>
 
 #include "app/main_window.h"
 #include "storage/lang.h"
@@ -24,10 +25,27 @@ void ShowLanguageWarning(const QString& text) {
   box.exec();
 }
 
+// Without a usable program folder nothing can be found (language, settings, drivers,
+// database): say why and stop instead of guessing a folder.
+void ShowStartupError(const QString& reason) {
+  std::fprintf(stderr, "Velmora: %s\n", reason.toUtf8().constData());
+  QMessageBox box(
+      QMessageBox::Critical, QStringLiteral("Velmora"),
+      LangText(u"app.msg.folder", QStringLiteral("Программа не может работать из этой папки.")) +
+          QStringLiteral("\n\n") + reason,
+      QMessageBox::Ok);
+  box.exec();
+}
+
 int RunVelmora(QApplication& app) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-  const QString warning = InitialiseUnits(QApplication::applicationFilePath());
+  QString error;
+  if (!InitProgramPathsForThisProgram(&error)) {
+    ShowStartupError(error);
+    return 2;
+  }
+  const QString warning = LoadLanguage(ProgramPaths().ProgramFolder);
   if (!warning.isEmpty()) {
     ShowLanguageWarning(warning);
   }

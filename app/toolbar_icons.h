@@ -15,8 +15,23 @@ enum class TToolbarIcon {
   AddSeance,
   DeleteSeance,
   Help,
+  // The list images: a participant, and an examination by its state and kind.
+  Person,
+  SeanceOpen,        // not completed
+  SeanceMonitoring,  // completed monitoring (and any other kind)
+  SeanceTraining,    // completed biofeedback training
+  SeanceGame,        // completed game
+  Dynamics,          // the trend over a training course
+  Start,             // start an examination
+  NotesSave,
+  NotesCopy,
+  NotesPaste,
+  NotesPrint,
 };
 
 QIcon MakeToolbarIcon(TToolbarIcon icon);
+
+// The list toggle's image: 0 (examinations to show) or 1 (participants to show).
+QIcon ToggleImage(bool examinationsShown);
 
 }  // namespace velmora

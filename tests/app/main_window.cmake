@@ -2,3 +2,9 @@ velmora_qttest(test_app_main_window
   SOURCES main_window_test.cpp
   LIBS velmora::app
   DEPENDS velmora_language)
+velmora_gtest(test_app_storage
+  SOURCES patient_database_test.cpp password_store_test.cpp
+  LIBS velmora::app)
+velmora_qttest(test_app_lists
+  SOURCES lists_test.cpp
+  LIBS velmora::app)

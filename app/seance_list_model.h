@@ -1,0 +1,66 @@
+#pragma once
+
+// The examination list's rows: one payload per examination of one participant, newest
+// first, each captioned "Обследование от <date>" with "[не завершено]" while it has not
+// been recorded.
+
+#include <QIcon>
+#include <QStringView>
+#include <QVector>
+
+#include <map>
+
+#include "app/sortable_list_model.h"
+#include "app/toolbar_icons.h"
+#include "storage/seance_data.h"
+
+namespace velmora {
+
+// The sort key of a date "dd-mm-yyyy hh:nn": year, month, day, hour and minute joined.
+QString SeanceDateKey(QStringView date);
+
+// The list image of an examination: not completed, or its recorded kind.
+TToolbarIcon SeanceImage(const TSeanceData& seance);
+
+class TSeanceListModel : public TSortableListModel {
+  Q_OBJECT
+
+ public:
+  enum Role { IDRole = Qt::UserRole + 1, StatusRole, DataTypeRole, DateRole };
+
+  // Looks up the caption texts ("mf.msg23", "mf.msg24") once.
+  explicit TSeanceListModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  void Clear();
+  void Reset(const QVector<TSeanceData>& rows);
+  int AddSeance(const TSeanceData& seance);
+  void RemoveRow(int row);
+  // Newest first.
+  void SortByDate();
+
+  TSeanceData* Seance(int row);
+  const TSeanceData* Seance(int row) const;
+  int RowOfID(const QString& id) const;
+  // The caption of a row: "mf.msg23", a blank and the date; a blank and "mf.msg24"
+  // when the examination is not completed.
+  QString GetCaption(const TSeanceData& seance) const;
+  // A session recorded: the row's status and kind follow the database.
+  void SetRecorded(int row, const QString& status, int dataType);
+  // Every ID that starts with oldPrefix (letter case ignored) gets newPrefix instead
+  // (a participant's folder was renamed).
+  void ReplaceIDPrefix(const QString& oldPrefix, const QString& newPrefix);
+
+ protected:
+  void PermuteRows(const QVector<int>& order) override;
+
+ private:
+  QVector<TSeanceData> rows_;
+  QString msg23_;
+  QString msg24_;
+  std::map<TToolbarIcon, QIcon> images_;
+};
+
+}  // namespace velmora
