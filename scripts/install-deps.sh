@@ -13,6 +13,7 @@ PACKAGES=(
   python3-numpy python3-scipy libedf-dev
   xvfb xauth fonts-dejavu-core
   poppler-utils
+  libssl-dev
 )
 
 missing=()
