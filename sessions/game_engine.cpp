@@ -1,0 +1,119 @@
+#include "sessions/game_engine.h"
+
+#include "platform/text_codec.h"
+#include "sessions/exchange/game_message.h"
+
+namespace velmora {
+
+void TGameEngine::Begin(const TGameSetup& setup) {
+  Recorder.Stop();
+  Setup = setup;
+  Closed = false;
+  TrialCnt = 1;
+  IsGameRunning = false;
+  IsRecorded = false;
+  TimeBase.MarkNotStarted();
+  DataReader.Clear();
+  DataWriter.Clear();
+}
+
+TGameMessages TGameEngine::HandleMessages() {
+  TGameMessages out;
+  MS.clear();
+  if (!DataReader.Recv(MS)) {
+    return out;
+  }
+  out.Received = true;
+  const auto text = FirstRecordText(MS);
+  if (!text) {
+    return out;  // a damaged batch is dropped whole
+  }
+  for (const TGameEvent event : GameEvents(*text)) {
+    switch (event) {
+      case TGameEvent::SetupRequest:
+        DataWriter.Send(SetupMessage(EncodeAnsi(Setup.NickName).toStdString()));
+        break;
+      case TGameEvent::GameExit:
+        out.Close = true;
+        return out;
+      case TGameEvent::TrialStart:
+        // A second start without an end re-creates the same trial's files.
+        TimeBase.MarkNotStarted();
+        Recorder.Start(Setup.SID, TrialCnt, Setup.WithEcg, Setup.OwnerName);
+        out.TrialStarted = true;
+        break;
+      case TGameEvent::TrialEnd:
+        Recorder.Stop();
+        ++TrialCnt;
+        if (TrialCnt > kGameTrials) {
+          out.Close = true;
+          return out;
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+void TGameEngine::SendBeat(float rr) {
+  if (IsGameRunning) {
+    DataWriter.Send(RRMessage(rr));
+  }
+}
+
+TSampleOutcome TGameEngine::Process(const TEcgSample& sample) {
+  TSampleOutcome out;
+  out.Value = sample.Value;
+  if (TimeBase.IsNotStarted()) {
+    TimeBase.SetStart(sample.Time);
+    out.Rebased = true;
+  }
+  out.T = TimeBase.Relative(sample.Time);
+  if (sample.HasBeat && sample.RR > 0) {
+    out.HasBeat = true;
+    out.RR = sample.RR;
+    out.RValue = sample.RValue;
+    out.BeatT = TimeBase.Relative(sample.RTime);
+    if (Recorder.WriteRR(out.BeatT, sample.RR)) {
+      IsRecorded = true;
+    }
+    SendBeat(sample.RR);
+  }
+  if (Setup.WithEcg && Recorder.WriteEcg(out.T, sample.Value)) {
+    IsRecorded = true;
+  }
+  return out;
+}
+
+TSampleOutcome TGameEngine::ProcessBeat(const TPulseBeat& beat) {
+  TSampleOutcome out;
+  if (beat.RR <= 0) {
+    return out;
+  }
+  out.HasBeat = true;
+  out.RR = beat.RR;
+  if (IsGameRunning) {
+    if (TimeBase.IsNotStarted()) {
+      TimeBase.SetStart(beat.Time);
+      out.Rebased = true;
+    }
+    // Pulse-sensor times are ms; records hold seconds.
+    out.BeatT = TimeBase.Relative(beat.Time) * 0.001;
+    if (Recorder.WriteRR(out.BeatT, beat.RR)) {
+      IsRecorded = true;
+    }
+    SendBeat(beat.RR);
+  }
+  return out;
+}
+
+void TGameEngine::Close() {
+  Recorder.Stop();
+  if (Closed) {
+    return;
+  }
+  Closed = true;
+  DataWriter.Send(kExitMessage);
+}
+
+}  // namespace velmora

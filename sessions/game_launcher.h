@@ -1,0 +1,32 @@
+#pragma once
+
+// Starting the game of a game session: the registry value the game reads, its emptied data
+// folder, and the process itself, started on its own (the program neither waits for it nor
+// ends it) and watched only for whether it still runs.
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+class TGameLauncher {
+ public:
+  // "<program>/GAMES/Trail Sprint/Velotrek" (".exe" on Windows) and its "DATA/" folder.
+  static QString GameFile(const QString& programFolder);
+  static QString DataFolder(const QString& programFolder);
+  // "DEVICE" = "Velmora" under Morwen/Velotrek "ZIZ"; a failure is ignored.
+  static void WriteDeviceValue();
+  // Deletes every file of `folder` and empties and removes every subfolder; the folder stays.
+  static void EmptyFolder(const QString& folder);
+
+  // The three steps of a start click; false when the process did not start.
+  bool Start(const QString& programFolder, const QStringList& arguments);
+  // The started process has not ended yet.
+  bool IsRunning() const;
+  qint64 ProcessId() const { return Pid; }
+
+ private:
+  qint64 Pid = 0;
+};
+
+}  // namespace velmora

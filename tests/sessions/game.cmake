@@ -1,0 +1,11 @@
+# The game sessions: their engine against real channel ends (exact bytes), and the windows
+# with the shipped game as the real peer process.
+velmora_gtest(test_sessions_game_engine
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_engine_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/game_test_support.h
+  LIBS velmora::sessions)
+velmora_qttest(test_sessions_game_windows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_windows_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/game_test_support.h
+  LIBS velmora::sessions
+  DEPENDS ecgrec_v2 pulsor emulation_files velmora_game)
