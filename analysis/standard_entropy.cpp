@@ -13,45 +13,47 @@ namespace {
 // Templates in columns: coordinate d of template i is Column[d][i].
 using TColumns = std::vector<std::vector<double>>;
 
-// First index in the ascending `sorted` whose value v has |v - centre| <= r, and one past
-// the last; found by binary search, then settled with the very comparison the pairwise
-// definition makes (centre - r itself may round).
-std::pair<std::size_t, std::size_t> WithinRange(const std::vector<double>& sorted, double centre,
-                                                double r) {
-  auto low = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), centre - r) -
-                                      sorted.begin());
-  auto high = static_cast<std::size_t>(std::upper_bound(sorted.begin(), sorted.end(), centre + r) -
-                                       sorted.begin());
-  while (low > 0 && std::abs(sorted[low - 1] - centre) <= r) {
-    --low;
-  }
-  while (low < sorted.size() && std::abs(sorted[low] - centre) > r) {
-    ++low;
-  }
-  while (high < sorted.size() && std::abs(sorted[high] - centre) <= r) {
-    ++high;
-  }
-  while (high > low && std::abs(sorted[high - 1] - centre) > r) {
-    --high;
-  }
-  return {low, high};
-}
-
 // Pairs within R in the first two coordinates: a sweep along the first with a Fenwick
 // tree over the ranks of the second, N log N.
 std::uint64_t PairsWithin2D(const TColumns& column, double r) {
   const std::vector<double>& a = column[0];
   const std::vector<double>& b = column[1];
   const std::size_t n = a.size();
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t p, std::uint32_t q) { return a[p] < a[q]; });
-  std::vector<double> sorted_b(b);
-  std::sort(sorted_b.begin(), sorted_b.end());
+  // Ranks along the second coordinate and, for every point, the run of ranks within R of
+  // it; both ends move one way as the value grows, so two pointers find them. The test
+  // is the one of the pairwise definition, |v - w| <= r.
+  const auto sorted_indices = [n](const std::vector<double>& values) {
+    std::vector<std::pair<double, std::uint32_t>> keyed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      keyed[i] = {values[i], static_cast<std::uint32_t>(i)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::uint32_t> indices(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      indices[i] = keyed[i].second;
+    }
+    return indices;
+  };
+  const std::vector<std::uint32_t> by_b = sorted_indices(b);
+  std::vector<std::uint32_t> rank(n), low(n), high(n);
+  std::size_t lo = 0, hi = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double value = b[by_b[i]];
+    while (std::abs(b[by_b[lo]] - value) > r) {
+      ++lo;
+    }
+    hi = std::max(hi, i);
+    while (hi < n && std::abs(b[by_b[hi]] - value) <= r) {
+      ++hi;
+    }
+    rank[by_b[i]] = static_cast<std::uint32_t>(i);
+    low[by_b[i]] = static_cast<std::uint32_t>(lo);
+    high[by_b[i]] = static_cast<std::uint32_t>(hi);
+  }
+  const std::vector<std::uint32_t> order = sorted_indices(a);
   std::vector<std::int32_t> tree(n + 1, 0);
-  const auto add = [&](std::size_t rank, std::int32_t delta) {
-    for (std::size_t i = rank + 1; i <= n; i += i & (~i + 1)) {
+  const auto add = [&](std::size_t slot, std::int32_t delta) {
+    for (std::size_t i = slot + 1; i <= n; i += i & (~i + 1)) {
       tree[i] += delta;
     }
   };
@@ -62,10 +64,6 @@ std::uint64_t PairsWithin2D(const TColumns& column, double r) {
     }
     return sum;
   };
-  const auto rank_of = [&](std::uint32_t p) {
-    return static_cast<std::size_t>(std::lower_bound(sorted_b.begin(), sorted_b.end(), b[p]) -
-                                    sorted_b.begin());
-  };
   // Each point counts the points before it in first-coordinate order that lie within R,
   // so every pair once; a point leaves the window when it falls behind by more than R.
   std::uint64_t pairs = 0;
@@ -73,12 +71,11 @@ std::uint64_t PairsWithin2D(const TColumns& column, double r) {
   for (std::size_t k = 0; k < n; ++k) {
     const std::uint32_t p = order[k];
     while (a[p] - a[order[tail]] > r) {
-      add(rank_of(order[tail]), -1);
+      add(rank[order[tail]], -1);
       ++tail;
     }
-    const auto [low, high] = WithinRange(sorted_b, b[p], r);
-    pairs += static_cast<std::uint64_t>(prefix(high) - prefix(low));
-    add(rank_of(p), 1);
+    pairs += static_cast<std::uint64_t>(prefix(high[p]) - prefix(low[p]));
+    add(rank[p], 1);
   }
   return pairs;
 }
@@ -120,10 +117,16 @@ std::uint64_t PairsWithin3D(const TColumns& column, double r) {
   for (std::size_t i = 0; i < n; ++i) {
     keys[i] = key(cell_of(0, i), cell_of(1, i), cell_of(2, i));
   }
+  // Sorting (key, index) pairs keeps the comparisons in cache, unlike sorting indices.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    keyed[i] = {keys[i], static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keyed.begin(), keyed.end());
   std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t p, std::uint32_t q) { return keys[p] < keys[q]; });
+  for (std::size_t i = 0; i < n; ++i) {
+    order[i] = keyed[i].second;
+  }
   // Coordinates in cell order, and where each cell's run begins.
   std::vector<double> coordinate[3] = {std::vector<double>(n), std::vector<double>(n),
                                        std::vector<double>(n)};
