@@ -1,4 +1,5 @@
 # The review model without widgets: beat rules, record files, the document and its undo.
 velmora_gtest(test_review_model
-  SOURCES review_document_test.cpp recording_files_test.cpp review_test_support.cpp
+  SOURCES review_document_test.cpp recording_files_test.cpp index_rules_test.cpp
+          review_test_support.cpp
   LIBS velmora::review_model)

@@ -1,0 +1,201 @@
+#include "review/indexes_tab.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "review/health_index.h"
+#include "review/hint_window.h"
+#include "review/index_bars.h"
+#include "review/index_texts.h"
+#include "review/participant_body.h"
+#include "review/review_document.h"
+#include "storage/lang.h"
+
+namespace velmora {
+namespace {
+
+QColor Argb(quint32 argb) {
+  return QColor::fromRgba(argb);
+}
+
+QLabel* BarLabel(const char16_t* id, QWidget* parent) {
+  auto* label = new QLabel(LangText(id), parent);
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.1);
+  label->setFont(font);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+TIndexesTab::TIndexesTab(const ReviewDocument& document, TMyHintWindow& hint,
+                         const QString& resFolder, QWidget* parent)
+    : QWidget(parent), FDocument(document), FHint(hint) {
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("IndexesPanel"));
+  panel->setMinimumSize(700, 500);
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  panel->setPalette(palette);
+
+  HB = new TsAdaptBar(resFolder, panel);
+  HB->setObjectName(QStringLiteral("HB"));
+  HBS = new TsBiolStarBar(resFolder, panel);
+  HBS->setObjectName(QStringLiteral("HBS"));
+  VB = new TsIndZdorovBar(resFolder, panel);
+  VB->setObjectName(QStringLiteral("VB"));
+  VBS = new TsIndStressBar(resFolder, panel);
+  VBS->setObjectName(QStringLiteral("VBS"));
+  for (TIndBar* bar : {static_cast<TIndBar*>(HB), static_cast<TIndBar*>(HBS)}) {
+    bar->setFixedHeight(64);
+  }
+  for (TIndBar* bar : {static_cast<TIndBar*>(VB), static_cast<TIndBar*>(VBS)}) {
+    bar->setFixedWidth(120);
+    bar->setMinimumHeight(360);
+  }
+
+  auto region = [](TIndBar* bar, double v1, double v2, quint32 argb, const char16_t* id) {
+    bar->AddRegion(v1, v2, Argb(argb), LangText(id));
+  };
+  region(HB, 80, 100, 0xFFFF0000, u"svf.intind2.hint1");
+  region(HB, 50, 80, 0xFFFFFF00, u"svf.intind2.hint2");
+  region(HB, 30, 50, 0xFF00FF00, u"svf.intind2.hint3");
+  region(HB, 15, 30, 0xFF90EE90, u"svf.intind2.hint4");
+  region(HB, 0, 15, 0xFFFF0000, u"svf.intind2.hint5");
+  region(HBS, 5, 7, 0xFFFF0000, u"svf.intind4.hint1");
+  region(HBS, 2, 5, 0xFFFFA500, u"svf.intind4.hint2");
+  region(HBS, 0.7, 2, 0xFF008000, u"svf.intind4.hint3");
+  region(HBS, 0, 0.7, 0xFF0000FF, u"svf.intind4.hint4");
+  region(VB, 75, 100, 0xFF008000, u"svf.intind1.hint1");
+  region(VB, 50, 75, 0xFFFFFF00, u"svf.intind1.hint2");
+  region(VB, 25, 50, 0xFFFF0000, u"svf.intind1.hint3");
+  region(VB, 0, 25, 0xFF8B0000, u"svf.intind1.hint4");
+  region(VBS, 0, 30, 0xFFFFA500, u"svf.intind3.hint1");
+  region(VBS, 30, 60, 0xFF9ACD32, u"svf.intind3.hint2");
+  region(VBS, 60, 120, 0xFF008000, u"svf.intind3.hint3");
+  region(VBS, 120, 200, 0xFF9ACD32, u"svf.intind3.hint4");
+  region(VBS, 200, 500, 0xFFFFA500, u"svf.intind3.hint5");
+  region(VBS, 500, 1000, 0xFFFF0000, u"svf.intind3.hint6");
+  region(VBS, 1000, 3000, 0xFF8B0000, u"svf.intind3.hint7");
+  for (TIndBar* bar : {static_cast<TIndBar*>(HB), static_cast<TIndBar*>(HBS),
+                       static_cast<TIndBar*>(VB), static_cast<TIndBar*>(VBS)}) {
+    bar->OnShowHint = [this](TIndBar* sender, int x, int y, const TRegionInfo* r) {
+      OnIndShowHint(sender, x, y, r);
+    };
+  }
+
+  RVIntIndexes1 = new QTextBrowser(panel);
+  RVIntIndexes1->setObjectName(QStringLiteral("RVIntIndexes1"));
+  RVIntIndexes1->setFrameShape(QFrame::NoFrame);
+  btnCopyIndexes = new QToolButton(RVIntIndexes1);
+  btnCopyIndexes->setObjectName(QStringLiteral("btnCopyIndexes"));
+  btnCopyIndexes->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnCopyIndexes->setToolTip(
+      LangText(u"svf.btn.copy_to_clipboard", QStringLiteral("Скопировать график в буфер обмена")));
+  connect(btnCopyIndexes, &QToolButton::clicked, this, [this] {
+    if (QClipboard* clipboard = QApplication::clipboard()) {
+      clipboard->setText(RVIntIndexes1->toPlainText());
+    }
+    QTextCursor cursor = RVIntIndexes1->textCursor();
+    cursor.clearSelection();
+    RVIntIndexes1->setTextCursor(cursor);
+  });
+
+  auto* middle = new QVBoxLayout;
+  middle->addWidget(BarLabel(u"svf.intind2", panel));
+  middle->addWidget(HB);
+  middle->addSpacing(18);
+  middle->addWidget(BarLabel(u"svf.intind4", panel));
+  middle->addWidget(HBS);
+  middle->addSpacing(18);
+  middle->addWidget(RVIntIndexes1, 1);
+  auto* left = new QVBoxLayout;
+  left->addWidget(BarLabel(u"svf.intind1", panel));
+  left->addWidget(VB, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(BarLabel(u"svf.intind3", panel));
+  right->addWidget(VBS, 1);
+  auto* grid = new QHBoxLayout(panel);
+  grid->setContentsMargins(16, 12, 16, 12);
+  grid->setSpacing(24);
+  grid->addLayout(left);
+  grid->addLayout(middle, 1);
+  grid->addLayout(right);
+  for (QLayout* column : {static_cast<QLayout*>(left), static_cast<QLayout*>(right)}) {
+    column->itemAt(0)->widget()->setFixedWidth(150);
+  }
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("IndexesScrollBox"));
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(panel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+}
+
+void TIndexesTab::Refresh() {
+  const double in = FDocument.ResultValue("IN").value_or(-1);
+  const double amoda = FDocument.ResultValue("AModa").value_or(-1);
+  const double lfhf = FDocument.ResultValue("LF/HF").value_or(-1);
+  FHealth = HealthIndex(FBody ? FBody->Body() : std::nullopt, FDocument.ResultValue("Pulse"),
+                        FDocument.ResultValue("TP"), FDocument.ResultValue("IN"));
+  VBS->SetPosition(in);
+  VB->SetPosition(FHealth);
+  HB->SetPosition(amoda);
+  HBS->SetPosition(lfhf);
+
+  QString html;
+  for (const TIndexBlock& block : IndexBlocks(FHealth, in, amoda, lfhf)) {
+    html += QStringLiteral("<p style=\"margin-bottom:2px\"><b>%1</b></p><p>%2</p><p></p>")
+                .arg(block.Heading.toHtmlEscaped(), block.Text.toHtmlEscaped());
+  }
+  RVIntIndexes1->setHtml(html);
+}
+
+void TIndexesTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  btnCopyIndexes->move(RVIntIndexes1->width() - btnCopyIndexes->width() - 4, 4);
+}
+
+void TIndexesTab::OnIndShowHint(TIndBar* bar, int x, int y, const TRegionInfo* region) {
+  if (!region) {
+    FHint.HideHint();
+    return;
+  }
+  QString s1;
+  if (bar == HBS) {
+    const QLocale locale;
+    s1 = locale.toString(region->V1, 'f', 1) + QStringLiteral(" - ") +
+         locale.toString(region->V2, 'f', 1);
+  } else {
+    s1 = QStringLiteral("%1 - %2").arg(std::llround(region->V1)).arg(std::llround(region->V2));
+  }
+  const int width = 300;
+  const int h = TMyHintWindow::CalcHintHeight(width, s1, region->Text);
+  QPoint at;
+  if (bar == VBS || bar == VB) {
+    at = bar->mapToGlobal(QPoint(bar == VBS ? x - 320 : x + 20, y));
+    const QRect screen = bar->screen() ? bar->screen()->geometry() : QRect(0, 0, 1920, 1080);
+    at.setY(std::min(at.y() - h / 2, screen.bottom() - h));
+  } else if (bar == HB) {
+    at = bar->mapToGlobal(QPoint(x - 150, y + 20));
+  } else {
+    at = bar->mapToGlobal(QPoint(x - 150, static_cast<int>(bar->BarRect().top()) - h - 2));
+  }
+  FHint.ActivateHint(at.x(), at.y(), width, s1, region->Text);
+}
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+#pragma once
+
+// The review's colours for interval states and spectral bands.
+
+#include <QColor>
+
+#include "review/beat_rules.h"
+
+namespace velmora {
+
+inline QColor IntervalStatusColor(TIntervalStatus status) {
+  switch (status) {
+    case TIntervalStatus::Excluded:
+      return {0xFF, 0xA0, 0xA0};  // light red
+    case TIntervalStatus::Suspicious:
+      return {0xE6, 0xC2, 0x00};  // yellow, darkened a little to stay visible on white
+    case TIntervalStatus::Normal:
+      break;
+  }
+  return {0xA0, 0xA0, 0xFF};  // light blue
+}
+
+// Band of a spectral line: VLF sky blue, LF red, HF lime, others grey.
+inline QColor SpectrumBandColor(double f) {
+  if (f >= 0.003 && f < 0.04) {
+    return {0x00, 0xBF, 0xFF};
+  }
+  if (f >= 0.04 && f < 0.15) {
+    return {0xFF, 0x00, 0x00};
+  }
+  if (f >= 0.15 && f < 0.4) {
+    return {0x00, 0xFF, 0x00};
+  }
+  return {0x80, 0x80, 0x80};
+}
+
+}  // namespace velmora

@@ -1,0 +1,338 @@
+#include "review/signalsview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "review/beat_detection.h"
+#include "review/beats_tab.h"
+#include "review/hint_window.h"
+#include "review/histogram_tab.h"
+#include "review/indexes_tab.h"
+#include "review/report_builder.h"
+#include "review/report_charts.h"
+#include "review/spectrum_tab.h"
+#include "review/statistics_tab.h"
+#include "sessions/ecg_parameters_dialog.h"
+#include "sessions/modal_result.h"
+#include "sessions/session_invalid_rr_dialog.h"
+#include "storage/lang.h"
+#include "storage/program_paths.h"
+
+namespace velmora {
+namespace {
+
+QString DefaultResFolder() {
+  const QString fromPaths = ProgramPaths().ResFolder;
+  return fromPaths.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/res/")
+                             : fromPaths;
+}
+
+bool Ask(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+double ParseSetting(const std::optional<QString>& text, double fallback) {
+  if (!text) {
+    return fallback;
+  }
+  bool ok = false;
+  const double value = QString(*text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  return ok ? value : fallback;
+}
+
+}  // namespace
+
+TfmSignalsview::TfmSignalsview(QWidget* parent, const QString& resFolder) : QWidget(parent) {
+  setObjectName(QStringLiteral("fmSignalsview"));
+  // One hint window for the whole program, owned by the frame.
+  FHint = new TMyHintWindow(this);
+  const QString res = resFolder.isEmpty() ? DefaultResFolder() : resFolder;
+
+  sPageControl1 = new QTabWidget(this);
+  sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+  sTabSheet1 = new TBeatsTab(FDocument);
+  sTabSheet1->setObjectName(QStringLiteral("sTabSheet1"));
+  tsSpectrum = new TSpectrumTab(FDocument);
+  tsSpectrum->setObjectName(QStringLiteral("tsSpectrum"));
+  sTabSheet7 = new THistogramTab(FDocument, *FHint);
+  sTabSheet7->setObjectName(QStringLiteral("sTabSheet7"));
+  tsintIndexes = new TIndexesTab(FDocument, *FHint, res);
+  tsintIndexes->setObjectName(QStringLiteral("tsintIndexes"));
+  tsECGResults = new TStatisticsTab;
+  tsECGResults->setObjectName(QStringLiteral("tsECGResults"));
+  sPageControl1->addTab(sTabSheet1,
+                        LangText(u"svf.tab1.rr", QStringLiteral("Кардиоинтервалография")));
+  sPageControl1->addTab(tsSpectrum, LangText(u"svf.tab2.spec", QStringLiteral("Спектр")));
+  sPageControl1->addTab(sTabSheet7, LangText(u"svf.tab3.hist", QStringLiteral("Гистограмма")));
+  sPageControl1->addTab(tsintIndexes, LangText(u"svf.tab4.int_ind", QStringLiteral("Индексы")));
+  sPageControl1->addTab(tsECGResults, LangText(u"svf.tab5.stat", QStringLiteral("Статистика")));
+
+  lblLoadProblems = new QLabel(this);
+  lblLoadProblems->setObjectName(QStringLiteral("lblLoadProblems"));
+  lblLoadProblems->setStyleSheet(
+      QStringLiteral("QLabel { background: #fff3cd; color: #664d03; padding: 4px; }"));
+  lblLoadProblems->setWordWrap(true);
+  lblLoadProblems->hide();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(lblLoadProblems);
+  layout->addWidget(sPageControl1, 1);
+
+  connect(&FDocument, &ReviewDocument::changed, this, &TfmSignalsview::DocumentChanged);
+  connect(sPageControl1, &QTabWidget::currentChanged, this, &TfmSignalsview::TabChanged);
+  connect(sTabSheet1->sbInvertECG, &QPushButton::clicked, this, &TfmSignalsview::InvertEcg);
+  connect(sTabSheet1->btnRecalcRR, &QPushButton::clicked, this, &TfmSignalsview::RecalculateBeats);
+  connect(sTabSheet1->sbSave, &QPushButton::clicked, this, [this] { SaveChanges(false); });
+
+  // Undo and redo of beat edits, wherever the focus is inside the frame.
+  QAction* undo = FDocument.UndoStack().createUndoAction(this);
+  undo->setObjectName(QStringLiteral("actUndo"));
+  undo->setShortcuts({QKeySequence::Undo});
+  undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QAction* redo = FDocument.UndoStack().createRedoAction(this);
+  redo->setObjectName(QStringLiteral("actRedo"));
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) {
+    redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  }
+  redo->setShortcuts(redoKeys);
+  redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(undo);
+  addAction(redo);
+
+  SetSessionID(QString());
+  sPageControl1->setCurrentIndex(0);
+  FCanMonitorInvalidRR = true;
+}
+
+TfmSignalsview::~TfmSignalsview() = default;
+
+void TfmSignalsview::SetDatabase(TDB* db) {
+  FRecords = TReviewRecords(db);
+}
+
+void TfmSignalsview::SetBodySource(const TParticipantBodySource* source) {
+  tsintIndexes->SetBodySource(source);
+}
+
+void TfmSignalsview::SetCardSource(std::function<TReportCard()> source) {
+  FCardSource = std::move(source);
+}
+
+void TfmSignalsview::SetSessionID(const QString& sessionID) {
+  if (sessionID == FPrevSessionID) {
+    return;
+  }
+  FPrevSessionID = sessionID;
+  const bool whole = !sessionID.isEmpty() && !sessionID.endsWith(QLatin1Char('_'));
+  for (int i = 1; i < sPageControl1->count(); ++i) {
+    sPageControl1->setTabVisible(i, whole);
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString folder = sessionID.left(sessionID.lastIndexOf(QLatin1Char('/')) + 1);
+  const bool invert =
+      FRecords.ExaminationValue(folder, QStringLiteral("InverseECG")) == QStringLiteral("1");
+  FDocument.Load(sessionID, invert);
+  sTabSheet1->ShowRecording();
+  QApplication::restoreOverrideCursor();
+  lblLoadProblems->setText(FDocument.LoadProblems());
+  lblLoadProblems->setVisible(!FDocument.LoadProblems().isEmpty());
+  FDocument.SetIgnoreInvalidRR(
+      FRecords.ExaminationValue(folder, FDocument.IgnoreInvalidRRParamName()) ==
+      QStringLiteral("1"));
+}
+
+void TfmSignalsview::Clear() {
+  FDocument.Clear();
+  sTabSheet1->ShowRecording();
+  tsECGResults->Clear();
+}
+
+void TfmSignalsview::Recalculate() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  FDocument.Recalculate();
+  QApplication::restoreOverrideCursor();
+}
+
+void TfmSignalsview::SetupAxis(double maximum, double minimum) {
+  sTabSheet1->SetupAxis(maximum, minimum);
+}
+
+void TfmSignalsview::DocumentChanged() {
+  sTabSheet1->Refresh();
+  tsSpectrum->Refresh();
+  sTabSheet7->Refresh();
+  tsintIndexes->Refresh();
+  if (FDocument.Prefix().isEmpty()) {
+    tsECGResults->Clear();
+    return;
+  }
+  TReportInput input;
+  input.Prefix = FDocument.Prefix();
+  input.Result = FDocument.Result();
+  if (FCardSource) {
+    input.Card = FCardSource();
+  }
+  input.RealSessionDuration = FDocument.RealSessionDuration();
+  const TReportCharts charts = MakeReportCharts(FDocument, ProgramTexts());
+  input.ChartRR = charts.RR;
+  input.ChartSpectrum = charts.Spectrum;
+  tsECGResults->ShowReport(input);
+}
+
+bool TfmSignalsview::SaveChanges(bool showMessage) {
+  const QString folder = FDocument.ExaminationFolder();
+  if (FRecords.IsOpen() && !FDocument.Prefix().isEmpty()) {
+    const QString name = FDocument.IgnoreInvalidRRParamName();
+    const bool stored = FRecords.ExaminationValue(folder, name) == QStringLiteral("1");
+    if (stored != FDocument.IgnoreInvalidRR()) {
+      FRecords.SetExaminationValue(
+          folder, name, FDocument.IgnoreInvalidRR() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+  }
+  if (!FDocument.IsModified()) {
+    return true;
+  }
+  if (showMessage &&
+      !Ask(this, LangText(u"svf.msg1",
+                          QStringLiteral("Данные ЭКГ были изменены.\r\nСохранить изменения?")))) {
+    FDocument.SetModified(false);  // the edits stay on screen, unsaved
+    return true;
+  }
+  QString error;
+  if (!FDocument.Save(FRecords.OwnerName(FDocument.Prefix()), &error)) {
+    QMessageBox::warning(
+        this, QApplication::applicationDisplayName(),
+        LangText(u"svf.msg.savefailed", QStringLiteral("Изменения не сохранены:")) +
+            QStringLiteral("\n") + error);
+    return false;
+  }
+  return true;
+}
+
+void TfmSignalsview::InvertEcg() {
+  if (!Ask(this, LangText(u"svf.msg2", QStringLiteral("Инвертировать ЭКГ?")))) {
+    return;
+  }
+  const QString folder = FDocument.ExaminationFolder();
+  const bool inverted =
+      FRecords.ExaminationValue(folder, QStringLiteral("InverseECG")) == QStringLiteral("1");
+  FRecords.SetExaminationValue(folder, QStringLiteral("InverseECG"),
+                               inverted ? QStringLiteral("0") : QStringLiteral("1"));
+  FDocument.InvertEcg();
+  sTabSheet1->RefreshSamples();
+}
+
+void TfmSignalsview::RecalculateBeats() {
+  if (FDocument.Prefix().isEmpty() ||
+      !Ask(this,
+           LangText(u"svf.msg3", QStringLiteral("Вся информация о предыдущих вычислениях и\r\n"
+                                                "исправлениях будет заменена. Продолжить?")))) {
+    return;
+  }
+  const QString prefix = FDocument.Prefix();
+  const QString folder = FDocument.ExaminationFolder();
+  QFile::remove(prefix + QStringLiteral("badrr.dat"));
+
+  TfmECGParameters dialog(this);
+  dialog.SetValues(
+      ParseSetting(
+          FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.Threshold")), 100),
+      ParseSetting(FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime")),
+                   400));
+  // A threshold from this recording's own R waves: the default triggers on P and T waves.
+  auto* propose = new QPushButton(
+      LangText(u"svf.ecgp.propose", QStringLiteral("Предложить порог по этой записи")), &dialog);
+  propose->setObjectName(QStringLiteral("btnProposeThreshold"));
+  const double proposal = ProposeManualThreshold(FDocument.Ecg(), FDocument.Beats());
+  propose->setEnabled(proposal > 0);
+  connect(propose, &QPushButton::clicked, &dialog, [&dialog, proposal] {
+    dialog.SetValues(std::round(proposal), dialog.SkipTime());
+    dialog.sRadioButton2->setChecked(true);
+  });
+  if (auto* box = qobject_cast<QVBoxLayout*>(dialog.layout())) {
+    box->insertWidget(box->count() - 1, propose);
+  }
+  if (dialog.exec() == QDialog::Accepted) {
+    FRecords.SetParticipantValue(folder, QStringLiteral("Training.Algorithm.Threshold"),
+                                 QString::number(dialog.Threshold(), 'g', 10));
+    FRecords.SetParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime"),
+                                 QString::number(dialog.SkipTime(), 'g', 10));
+  }
+  TDetectorChoice choice;
+  choice.Manual = dialog.IsManual();
+  choice.Threshold = static_cast<float>(ParseSetting(
+      FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.Threshold")),
+      FRecords.IsOpen() ? 200 : dialog.Threshold()));
+  choice.SkipTime = static_cast<float>(
+      ParseSetting(FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime")),
+                   FRecords.IsOpen() ? 400 : dialog.SkipTime()));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QByteArray beats = DetectBeatFile(FDocument.Ecg(), choice);
+  QString error;
+  const bool written = ReplaceFileAtomically(prefix + QStringLiteral("RR.bfd"), beats, &error);
+  QApplication::restoreOverrideCursor();
+  if (!written) {
+    QMessageBox::warning(
+        this, QApplication::applicationDisplayName(),
+        LangText(u"svf.msg.savefailed", QStringLiteral("Изменения не сохранены:")) +
+            QStringLiteral("\n") + error);
+    return;
+  }
+  SetSessionID(QString());
+  SetSessionID(prefix);
+  FDocument.SetModified(false);
+  FDocument.SetIgnoreInvalidRR(false);
+}
+
+void TfmSignalsview::TabChanged(int index) {
+  const int previous = FCurrentTab;
+  FCurrentTab = index;
+  if (FRevertingTab || previous != 0 || index == 0) {
+    return;
+  }
+  if (!FDocument.IgnoreInvalidRR() && FCanMonitorInvalidRR && FDocument.InvalidRR() &&
+      !ConfirmArtefacts()) {
+    FRevertingTab = true;
+    sPageControl1->setCurrentIndex(0);
+    FCurrentTab = 0;
+    FRevertingTab = false;
+  }
+}
+
+bool TfmSignalsview::ConfirmArtefacts() {
+  TfmSessionInvalidRR dialog(this);
+  dialog.setWindowTitle(LangText(u"svf.artefacts.caption"));
+  dialog.sLabel1->setText(
+      FDocument.IsModified()
+          ? LangText(u"svf.msg4",
+                     QStringLiteral("Остались некоторые участки записи, которые, "
+                                    "возможно, содержат неотредактированные артефакты."))
+          : LangText(
+                u"svf.msg5",
+                QStringLiteral("Внимание! Обнаружены кардиоинтервалы, длительность которых "
+                               "отличается от соседних более чем на 20%. Это указывает либо на "
+                               "наличие неотредактированных артефактов, либо на аритмию")));
+  dialog.sButton1->setText(
+      LangText(u"svf.artefacts.btn1", QStringLiteral("Вернуться к редактированию")));
+  dialog.sButton2->setText(LangText(u"svf.artefacts.btn2", QStringLiteral("Принять, как есть")));
+  dialog.Arrange();
+  if (dialog.exec() == mrIgnore) {
+    FDocument.SetIgnoreInvalidRR(true);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,81 @@
+#pragma once
+
+// `TfmSignalsview`: the review frame. It hosts the five tabs, routes SetSessionID,
+// SaveChanges and Recalculate, and handles what needs the database or a question: the
+// inversion, the recalculation of the beats, the save and the artefact warning when the
+// first tab is left. The recording itself lives in ReviewDocument.
+
+#include <QWidget>
+#include <functional>
+
+#include "review/review_document.h"
+#include "review/review_records.h"
+
+class QLabel;
+class QTabWidget;
+
+namespace velmora {
+
+class TDB;
+class TBeatsTab;
+class THistogramTab;
+class TIndexesTab;
+class TMyHintWindow;
+class TParticipantBodySource;
+class TSpectrumTab;
+class TStatisticsTab;
+struct TReportCard;
+
+class TfmSignalsview : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfmSignalsview(QWidget* parent = nullptr, const QString& resFolder = QString());
+  ~TfmSignalsview() override;
+
+  void SetDatabase(TDB* db);
+  void SetBodySource(const TParticipantBodySource* source);
+  void SetCardSource(std::function<TReportCard()> source);
+
+  void SetSessionID(const QString& sessionID);
+  // Stores IgnoreInvalidRR and, when modified, the beats (asking first with showMessage).
+  // False when a save was attempted and failed; the edits then stay pending.
+  bool SaveChanges(bool showMessage);
+  void Recalculate();
+  void Clear();
+  void SetupAxis(double maximum, double minimum);
+  bool IsModified() const { return FDocument.IsModified(); }
+
+  // The buttons' actions (also for tests, which answer the questions).
+  void InvertEcg();
+  void RecalculateBeats();
+
+  ReviewDocument& Document() { return FDocument; }
+  const QString& PrevSessionID() const { return FPrevSessionID; }
+  bool CanMonitorInvalidRR() const { return FCanMonitorInvalidRR; }
+  TMyHintWindow& HintWindow() const { return *FHint; }
+
+  QTabWidget* sPageControl1 = nullptr;
+  TBeatsTab* sTabSheet1 = nullptr;
+  TSpectrumTab* tsSpectrum = nullptr;
+  THistogramTab* sTabSheet7 = nullptr;
+  TIndexesTab* tsintIndexes = nullptr;
+  TStatisticsTab* tsECGResults = nullptr;
+  QLabel* lblLoadProblems = nullptr;
+
+ private:
+  void DocumentChanged();
+  void TabChanged(int index);
+  bool ConfirmArtefacts();
+
+  ReviewDocument FDocument;
+  TReviewRecords FRecords{nullptr};
+  TMyHintWindow* FHint = nullptr;
+  std::function<TReportCard()> FCardSource;
+  QString FPrevSessionID = QStringLiteral(" ");
+  bool FCanMonitorInvalidRR = false;
+  int FCurrentTab = 0;
+  bool FRevertingTab = false;
+};
+
+}  // namespace velmora
