@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 
 namespace velmora {
 
@@ -24,13 +23,7 @@ void TFlowerPictures::Load(const QString& folder) {
     if (!stage.load(folder + StageFileName(number))) {
       break;
     }
-    QImage composed(stage.size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&composed);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(composed.rect(), GameBack);
-    painter.drawImage(0, 0, stage);
-    painter.end();
-    GameRoses.push_back(std::move(composed));
+    GameRoses.push_back(stage.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
   if (GameRoses.empty()) {
     Missing = QDir::toNativeSeparators(folder + StageFileName(1));

@@ -2,8 +2,9 @@
 
 // The flower of the training: the background "fon.png" and the growth stages
 // "R01.png", "R02.png", ... of "Pics/", read in order up to the first missing number.
-// Each stage is composed once: the background stretched to the stage's size with the
-// stage drawn over it (its transparency applies).
+// The stages keep their transparency: the view draws them over the background
+// stretched to the whole flower area, so that a screen of any shape shows one seamless
+// picture.
 
 #include <QImage>
 #include <QString>

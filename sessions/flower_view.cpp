@@ -27,14 +27,7 @@ void TFlowerView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QImage& stage = Pictures.Stage(Index);
-  // The background fills the margins, so the picture blends into the box.
-  const QImage& back = Pictures.Background();
-  if (!back.isNull()) {
-    const double cover = std::max(double(width()) / back.width(), double(height()) / back.height());
-    const QSizeF size(back.width() * cover, back.height() * cover);
-    painter.drawImage(
-        QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), back);
-  }
+  painter.drawImage(rect(), Pictures.Background());
   const double scale = std::min(double(width()) / stage.width(), double(height()) / stage.height());
   const int w = static_cast<int>(stage.width() * scale);
   const int h = static_cast<int>(stage.height() * scale);

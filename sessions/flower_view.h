@@ -1,7 +1,7 @@
 #pragma once
 
-// `PaintBox1`: the flower stage on show, stretched to fit the box and centred; the
-// margins continue the background.
+// `PaintBox1`: the flower stage on show, stretched to fit the box and centred, over the
+// background stretched to the whole box.
 
 #include <QWidget>
 

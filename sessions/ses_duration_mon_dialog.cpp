@@ -68,6 +68,7 @@ TfmSesDurationMon::TfmSesDurationMon(const QString& defSesTime, QWidget* parent)
   layout->setSpacing(20);
   layout->addLayout(row);
   layout->addWidget(buttons);
+  setMinimumWidth(380);
   SESessionDurationChange();
 }
 

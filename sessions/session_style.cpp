@@ -46,6 +46,12 @@ QToolButton#bSetup:checked { background: #dde6ef; }
 #pSetupBody QGroupBox QLabel, #pSetupBody QGroupBox QCheckBox { font-weight: normal; }
 #LFlowersCnt { font-size: 44pt; font-weight: 700; color: #2e7d32; }
 #lFlowers { font-size: 12pt; color: #333a44; }
+QTabWidget#PageControl1::pane { border: none; }
+QTabWidget#PageControl1 > QTabBar::tab { padding: 8px 26px; font-size: 11pt; color: #4a5560;
+    background: #e8ecf0; border: 1px solid #d3d9df; border-bottom: none; margin-right: 2px;
+    border-top-left-radius: 6px; border-top-right-radius: 6px; }
+QTabWidget#PageControl1 > QTabBar::tab:selected { background: white; color: #22384f;
+    font-weight: 600; }
 #pMediaSide { background: #f7f8fa; border-left: 1px solid #d3d9df; }
 )");
 }

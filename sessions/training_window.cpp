@@ -40,8 +40,14 @@ QPixmap StatusPicture(const TFlowerPictures& pictures, bool green) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (pictures.Stages() > 0) {
-    const QImage& full = pictures.Stage(pictures.Stages() - 1);
-    const QImage scaled = full.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The grown flower over its background, cut to a circle around the bloom.
+    QImage full = pictures.Background().scaled(pictures.Stage(pictures.Stages() - 1).size());
+    QPainter compose(&full);
+    compose.drawImage(0, 0, pictures.Stage(pictures.Stages() - 1));
+    compose.end();
+    const int crop = full.height() * 2 / 3;
+    const QImage scaled = full.copy((full.width() - crop) / 2, full.height() / 10, crop, crop)
+                              .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     painter.setClipPath([&] {
       QPainterPath path;
       path.addEllipse(QRectF(2, 2, side - 4, side - 4));
@@ -163,8 +169,7 @@ void TfmTraining::BuildMediaTab() {
 
   ChartBarRR = new TBarChart(side);
   ChartBarRR->setObjectName(QStringLiteral("ChartBarRR"));
-  ChartBarRR->SetAxisTitles(QStringLiteral("RR, ms"), QString());
-  ChartBarRR->SetAxisTitles(QString(), QString());
+  ChartBarRR->SetTitle(Chart3->Title());
   ChartThreshRR2 = new TDraggableLine(ChartBarRR, kThresholdColor);
   ChartThreshRR2->setObjectName(QStringLiteral("ChartThreshRR2"));
   connect(ChartThreshRR2, &TDraggableLine::DragFinished, this,

@@ -2,12 +2,19 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
+
 #include "platform/charts/chart_style.h"
 
 namespace velmora {
 
 TTimeChart::TTimeChart(QWidget* parent) : TChartWidget(parent) {
   UseTimeTicker(Plot()->xAxis);
+}
+
+void TTimeChart::resizeEvent(QResizeEvent* event) {
+  TChartWidget::resizeEvent(event);
+  Plot()->xAxis->ticker()->setTickCount(std::clamp(width() / 85, 2, 10));
 }
 
 int TTimeChart::AddLine(const QColor& color, double width) {

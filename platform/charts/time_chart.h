@@ -38,6 +38,10 @@ class TTimeChart : public TChartWidget {
   double TimeMin() const;
   double TimeMax() const;
 
+ protected:
+  // Fewer time labels on narrow charts, so that "nn:ss.zzz" never overlaps.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QCPGraph* Graph(int series) const;
   std::vector<QCPGraph*> graphs_;
