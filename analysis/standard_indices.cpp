@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kEntropyM = 2;
 constexpr double kEntropyTolerance = 0.2;  // times SDNN
+constexpr double kMaxSpectrumSeconds = 1e7;
 
 // The beat at the end of each interval, at the running sum of the kept intervals (s).
 std::vector<double> BeatTimes(std::span<const double> rr) {
@@ -89,18 +90,15 @@ const TEntry kEntries[] = {
 
 #undef VELMORA_FIELD
 
-}  // namespace
-
-TStandardIndices CalcStandardIndices(std::span<const double> rr, const TStandardOptions& options) {
-  TStandardIndices out;
-  if (rr.empty() || !AllFinitePositive(rr)) {
-    return out;
-  }
-  out.N = static_cast<int>(rr.size());
-  out.Intervals.assign(rr.begin(), rr.end());
-  standard::TimeDomain(rr, options.NNThreshold, out);
-
+// Welch and Lomb-Scargle of the series into Out.
+void Spectra(std::span<const double> rr, const TStandardOptions& options, TStandardIndices& out) {
   const std::vector<double> times = BeatTimes(rr);
+  // The spectra sample the whole duration (4 Hz, and a frequency grid as fine as
+  // 1 / duration); beyond 16 weeks the series is no recording and would only exhaust
+  // memory, so it has none.
+  if (times.back() > kMaxSpectrumSeconds) {
+    return;
+  }
   std::vector<double> values(rr.begin(), rr.end());
   if (options.SmoothnessPriors) {
     values = standard::SmoothnessPriorsDetrend(values, options.SmoothnessLambda);
@@ -112,7 +110,19 @@ TStandardIndices CalcStandardIndices(std::span<const double> rr, const TStandard
     out.LombScargleSpectrum = standard::LombScargleDensity(times, values);
     out.LombScargle = standard::BandPowers(out.LombScargleSpectrum);
   }
+}
 
+}  // namespace
+
+TStandardIndices CalcStandardIndices(std::span<const double> rr, const TStandardOptions& options) {
+  TStandardIndices out;
+  if (rr.empty() || !AllFinitePositive(rr)) {
+    return out;
+  }
+  out.N = static_cast<int>(rr.size());
+  out.Intervals.assign(rr.begin(), rr.end());
+  standard::TimeDomain(rr, options.NNThreshold, out);
+  Spectra(rr, options, out);
   if (out.SDNN) {
     out.SampleEntropy = standard::SampleEntropy(rr, kEntropyM, kEntropyTolerance * *out.SDNN);
   }

@@ -156,6 +156,11 @@ TEST(StandardIndices, DegenerateSeriesLeaveUndefinedValuesOut) {
        {"LFHF_STD", "LN_LF", "SD2_SD1"}},
       {{800.0, std::nan(""), 810.0}, {}, {"NN", "SDNN"}},
       {{800.0, -5.0, 810.0}, {}, {"NN", "SDNN"}},
+      // A series of millennia: no spectra (they would sample all of it) and no TINN (its
+      // histogram would span billions of bins); the rest as usual.
+      {{1e12, 1e12, 2e12, 1e12, 1e12},
+       {"SDNN", "HRV_TI", "DFA_ALPHA1"},
+       {"LF_STD", "LS_LF", "TINN"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Intervals.size());
