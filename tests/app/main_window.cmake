@@ -8,3 +8,7 @@ velmora_gtest(test_app_storage
 velmora_qttest(test_app_lists
   SOURCES lists_test.cpp
   LIBS velmora::app)
+velmora_qttest(test_app_workflow
+  SOURCES main_window_workflow_test.cpp app_test_support.h
+  LIBS velmora::app
+  DEPENDS velmora_language)

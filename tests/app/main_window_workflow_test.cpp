@@ -1,0 +1,386 @@
+// The main window driven as an operator drives it, offscreen, on a program folder in a
+// temporary directory: the participant list and card, the password, the find dialog,
+// the examination list with its results pages and notes.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/data_tree.h"
+#include "app/find_dialog.h"
+#include "app/main_window.h"
+#include "app/notes_page.h"
+#include "app/password_dialogs.h"
+#include "app/patient_card.h"
+#include "app/patient_database.h"
+#include "app/results_page.h"
+#include "app/session_launcher.h"
+#include "app/startup.h"
+#include "app_test_support.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "sessions/training_type_dialog.h"
+#include "storage/info_file.h"
+#include "storage/lang.h"
+#include "storage/program_paths.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class MainWindowWorkflowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> root_;
+  QString program_;
+  std::unique_ptr<TfmMain> w_;
+
+  void Start() {
+    w_ = std::make_unique<TfmMain>();
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+  }
+  void Restart() {
+    w_->close();
+    w_.reset();
+    Start();
+  }
+  QString DataPath() const { return program_ + QStringLiteral("DB/DATA/"); }
+  template <class T>
+  T* Child(const char* name) const {
+    return w_->findChild<T*>(QLatin1StringView(name));
+  }
+  QLineEdit* Field(const char* name) const { return Child<QLineEdit>(name); }
+  QStringList Captions() const { return w_->PatientTV()->Model().Captions(); }
+  void FocusPatient(const QString& caption) {
+    w_->PatientTV()->FocusRow(Captions().indexOf(caption));
+  }
+  // Adds participants through the window and names them.
+  void AddNamed(const QStringList& names) {
+    for (const QString& name : names) {
+      w_->AddPatient();
+      Field("ENickName")->setText(name);
+    }
+  }
+  QString InfoValue(const QString& folder, const QString& name) const {
+    const QStringList lines = ReadInfoFile(folder + QStringLiteral("Info.txt")).Lines;
+    for (const QString& line : lines) {
+      if (line.startsWith(name + u'=')) {
+        return UnescapeInfoValue(line.mid(name.size() + 1));
+      }
+    }
+    return {};
+  }
+
+ private slots:
+  void init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(root_->isValid());
+    program_ = MakeProgramFolder(
+        *root_, "Russian", "EmulationDevice=1\r\nDeviceType=ecg\r\nDefaultPassword=velmora\r\n");
+    QCOMPARE(InitialiseUnits(program_ + QStringLiteral("Velmora")), QString());
+    Start();
+  }
+  void cleanup() {
+    if (w_) {
+      w_->close();
+      w_.reset();
+    }
+    ResetLanguage();
+  }
+
+  void freshDatabaseAddsAnUnnamedParticipant() {
+    QCOMPARE(w_->PatientTV()->Model().rowCount(), 0);
+    QVERIFY(w_->ToggleButton()->isHidden());
+    QVERIFY(w_->Card()->DetailsVisible());
+    w_->AddPatient();
+    QCOMPARE(Captions(), QStringList{QStringLiteral("Безымянный")});
+    QCOMPARE(w_->PatientTV()->FocusedRow(), 0);
+    QVERIFY(QFileInfo(DataPath() + QStringLiteral("Student0001_Безымянный")).isDir());
+    QCOMPARE(Field("ENickName")->text(), QStringLiteral("Безымянный"));
+    QCOMPARE(Field("ESurname")->text(), QString());
+    QCOMPARE(Child<QSpinBox>("EAntro5")->text(), QStringLiteral(" "));
+    QVERIFY(!w_->Card()->ModifiedMark());
+    w_->UpdateIdle();
+    QVERIFY(!w_->ToggleButton()->isHidden());
+  }
+
+  void cardEditsAreMarkedSortedRenamedAndKept() {
+    AddNamed({QStringLiteral("Борис"), QStringLiteral("анна"), QStringLiteral("Zed")});
+    QCOMPARE(Captions(), (QStringList{"Zed", "Борис", "анна"}));
+    // Typing a new identifier re-sorts at once; the folder follows when the card is left.
+    FocusPatient(QStringLiteral("анна"));
+    Field("ENickName")->clear();
+    QTest::keyClicks(Field("ENickName"), QStringLiteral("Alma"));
+    QCOMPARE(Captions(), (QStringList{"Alma", "Zed", "Борис"}));
+    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("Alma"));
+    QVERIFY(w_->Card()->ModifiedMark());
+    Field("ESurname")->setText(QStringLiteral("Петрова"));
+    Child<QRadioButton>("rbFemale")->click();
+    Child<QSpinBox>("EAntro1")->setValue(168);
+    FocusPatient(QStringLiteral("Zed"));
+    QVERIFY(!w_->Card()->ModifiedMark());
+    const QString alma = DataPath() + QStringLiteral("Student0002_Alma/");
+    QVERIFY(QFileInfo(alma).isDir());
+    QCOMPARE(InfoValue(alma, QStringLiteral("Surname")), QStringLiteral("Петрова"));
+    QCOMPARE(InfoValue(alma, QStringLiteral("Gender")), QStringLiteral("W"));
+    QCOMPARE(InfoValue(alma, QStringLiteral("Antro1")), QStringLiteral("168"));
+
+    // A hidden value written by someone else survives a save of the card.
+    WriteBytes(DataPath() + QStringLiteral("Student0001_Борис/Info.txt"),
+               "\xEF\xBB\xBFName=Борис\r\nAntro3_W=52\r\nAntro2=7\r\n");
+    Restart();
+    FocusPatient(QStringLiteral("Борис"));
+    // Changing only the weight marks the participant like every other field.
+    QVERIFY(!w_->Card()->ModifiedMark());
+    Child<QSpinBox>("EAntro5")->setValue(80);
+    QVERIFY(w_->PatientTV()->FocusedPatient() != nullptr);
+    QVERIFY(w_->PatientTV()->FocusedPatient()->Modify);
+    QVERIFY(w_->Card()->ModifiedMark());
+    Restart();  // closing saves the card
+    FocusPatient(QStringLiteral("Борис"));
+    const QString boris = DataPath() + QStringLiteral("Student0001_Борис/");
+    QCOMPARE(InfoValue(boris, QStringLiteral("Antro5")), QStringLiteral("80"));
+    QCOMPARE(InfoValue(boris, QStringLiteral("Antro3_W")), QStringLiteral("52"));
+    QCOMPARE(InfoValue(boris, QStringLiteral("Antro2")), QStringLiteral("7"));
+    QCOMPARE(Child<QSpinBox>("EAntro5")->value(), 80);
+    QCOMPARE(w_->Card()->WeightKg(), 80);
+    QCOMPARE(w_->GetCurrentPatientSex(), QString());
+    FocusPatient(QStringLiteral("Alma"));
+    QCOMPARE(w_->GetCurrentPatientSex(), QStringLiteral("W"));
+    QCOMPARE(Field("ESurname")->text(), QStringLiteral("Петрова"));
+  }
+
+  void aFailedSaveKeepsWhatWasTyped() {
+    AddNamed({QStringLiteral("A"), QStringLiteral("B")});
+    FocusPatient(QStringLiteral("A"));
+    const QString a = DataPath() + QStringLiteral("Student0001_A/");
+    QVERIFY(QFile::remove(a + QStringLiteral("Info.txt")));
+    QVERIFY(QDir().mkpath(a + QStringLiteral("Info.txt/blocked")));  // the file cannot be written
+    Field("ESurname")->setText(QStringLiteral("typed"));
+    auto message = AnswerBox(QMessageBox::Ok);
+    FocusPatient(QStringLiteral("B"));
+    QTRY_VERIFY(!message->isEmpty());
+    QVERIFY2(message->contains(a), qPrintable(*message));
+    FocusPatient(QStringLiteral("A"));
+    QCOMPARE(Field("ESurname")->text(), QStringLiteral("typed"));  // still in the card
+    QVERIFY(w_->Card()->ModifiedMark());
+    QDir(a + QStringLiteral("Info.txt")).removeRecursively();
+    FocusPatient(QStringLiteral("B"));  // the next save writes it
+    QCOMPARE(InfoValue(a, QStringLiteral("Surname")), QStringLiteral("typed"));
+  }
+
+  void deletingParticipantsMovesTheFocus() {
+    AddNamed({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    FocusPatient(QStringLiteral("C"));
+    auto no = AnswerBox(QMessageBox::No);
+    w_->DeletePatient();
+    QCOMPARE(*no, QStringLiteral("Участник \"C\" будет удалён.Удалить?"));
+    QCOMPARE(Captions().size(), 3);
+    AnswerBox(QMessageBox::Yes);
+    w_->DeletePatient();  // the last one: the previous gets the focus
+    QCOMPARE(Captions(), (QStringList{"A", "B"}));
+    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("B"));
+    QCOMPARE(Field("ENickName")->text(), QStringLiteral("B"));
+    QVERIFY(!QFileInfo::exists(DataPath() + QStringLiteral("Student0003_C")));
+    FocusPatient(QStringLiteral("A"));
+    AnswerBox(QMessageBox::Yes);
+    w_->DeletePatient();  // the first: the next one
+    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("B"));
+    AnswerBox(QMessageBox::Yes);
+    w_->DeletePatient();  // the only one: no focus, an empty card
+    QCOMPARE(w_->PatientTV()->FocusedRow(), -1);
+    QCOMPARE(Field("ENickName")->text(), QString());
+    w_->UpdateIdle();
+    QVERIFY(w_->ToggleButton()->isHidden());
+  }
+
+  void arrowKeysWalkTheCardFields() {
+    w_->AddPatient();
+    const char* order[] = {"ENickName", "ESurname",   "EAge",        "EAddress",
+                           "EPhone",    "EEducation", "EOccupation", "EJob"};
+    Field("ENickName")->setFocus();
+    QApplication::setActiveWindow(w_.get());
+    for (int i = 1; i <= 8; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1StringView(order[i % 8]));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // identifier -> place of work
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("EJob"));
+    Field("ESurname")->setFocus();
+    QTest::keyClick(Field("ESurname"), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ENickName"));
+    w_->SetVisiblePatientInfo(false);  // the identifier alone does not move
+    QTest::keyClick(Field("ENickName"), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ENickName"));
+  }
+
+  void passwordHidesAndShowsThePersonalData() {
+    w_->AddPatient();
+    TfmAboutPatient* dialog = w_->AboutPatient();
+    OnNextModal([dialog](QWidget*) { dialog->btnHide->click(); });
+    w_->PatientInformation();
+    QVERIFY(!w_->Card()->DetailsVisible());  // hiding needs no password
+
+    // A wrong password: the message, the dialog stays; then the right one.
+    auto wrong = std::make_shared<QString>();
+    OnNextModal([dialog, wrong](QWidget*) {
+      dialog->Password->setText(QStringLiteral("nope"));
+      OnNextModal([dialog, wrong](QWidget* box) {
+        *wrong = qobject_cast<QMessageBox*>(box)->text();
+        Press(box, QMessageBox::Ok);
+        QTimer::singleShot(0, dialog, [dialog] {
+          dialog->Password->setText(QStringLiteral("velmora"));
+          dialog->btnOK->click();
+        });
+      });
+      dialog->btnOK->click();
+    });
+    w_->PatientInformation();
+    QCOMPARE(*wrong, QStringLiteral("Неверный пароль..."));
+    QVERIFY(w_->Card()->DetailsVisible());
+    QCOMPARE(dialog->Password->text(), QString());  // closing clears the field
+
+    // Change the password; after a restart the new one opens the card, the old does not.
+    OnNextModal([this, dialog](QWidget*) {
+      OnNextModal([](QWidget* modal) {
+        auto* change = qobject_cast<TfmChangePwd*>(modal);
+        change->OldPswd->setText(QStringLiteral("velmora"));
+        change->NewPswd->setText(QStringLiteral("новый"));
+        change->ConfirmNewPswd->setText(QStringLiteral("новый"));
+        change->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+      });
+      dialog->btnChange->click();
+      dialog->btnHide->click();
+    });
+    w_->PatientInformation();
+    QVERIFY(!w_->Card()->DetailsVisible());
+    QVERIFY(QFileInfo(program_ + QStringLiteral("Options.dat")).size() > 40);
+    Restart();
+    QCOMPARE(w_->Password().State(), TPasswordStore::TState::Stored);
+    QVERIFY(w_->Password().Check(QStringLiteral("новый")));
+    QVERIFY(!w_->Password().Check(QStringLiteral("velmora")));
+
+    // A damaged password file: nothing opens the data, and the card says why.
+    WriteBytes(program_ + QStringLiteral("Options.dat"), QByteArray("\x01\x00\x02\x00", 4));
+    Restart();
+    w_->SetVisiblePatientInfo(false);
+    QVERIFY(!w_->Card()->DetailsVisible());
+    const auto* reason = Child<QLabel>("lblHidden");
+    QVERIFY(reason->isVisible() && reason->text().contains(QStringLiteral("Options.dat")));
+    auto damaged = std::make_shared<QString>();
+    dialog = w_->AboutPatient();
+    OnNextModal([dialog, damaged](QWidget*) {
+      dialog->Password->setText(QString());
+      OnNextModal([dialog, damaged](QWidget* box) {
+        *damaged = qobject_cast<QMessageBox*>(box)->text();
+        Press(box, QMessageBox::Ok);
+        QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+      });
+      dialog->btnOK->click();
+    });
+    QCOMPARE(w_->AboutPatient()->Execute(), -1);
+    QVERIFY(damaged->contains(QStringLiteral("Options.dat")));
+    QVERIFY(!w_->Card()->DetailsVisible());
+  }
+
+  void findMovesTheSelectionByTheBeginningOfTheName() {
+    AddNamed({QStringLiteral("Борис"), QStringLiteral("борщ"), QStringLiteral("Alice")});
+    TPatientDatabase& db = w_->Database();
+    FocusPatient(QStringLiteral("Alice"));
+    QVERIFY(db.AddSeance(w_->PatientTV()->FocusedPatient()->ID, QDateTime::currentDateTime()));
+    w_->sbPatientViewClick();
+    QVERIFY(!w_->IsPatientListShown());
+    w_->FindPatient();
+    QLineEdit* text = w_->Find()->Text();
+    text->setText(QStringLiteral("БОРЩ"));
+    QVERIFY(w_->IsPatientListShown());  // the participant list came back
+    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("борщ"));
+    QCOMPARE(Field("ENickName")->text(), QStringLiteral("борщ"));
+    text->setText(QStringLiteral("орис"));  // the middle of a name: no change
+    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("борщ"));
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(!w_->Find()->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("орис"));  // kept for the next time
+  }
+
+  void examinationsShowTheirPagesButtonsAndNotes() {
+    w_->AddPatient();
+    Field("ENickName")->setText(QStringLiteral("Вера"));
+    TPatientDatabase& db = w_->Database();
+    w_->SaveChanges();
+    const QString patient = w_->PatientTV()->FocusedPatient()->ID;
+    const auto done = db.AddSeance(patient, QDateTime(QDate(2014, 12, 31), QTime(23, 59)));
+    const auto open = db.AddSeance(patient, QDateTime(QDate(2015, 1, 1), QTime(0, 0)));
+    QVERIFY(done && open);
+    QVERIFY(db.MarkRecorded(done->ID, 1).Written);
+    for (const char* name : {"RR.bfd", "2_RR.bfd", "4_RR.bfd"}) {
+      WriteBytes(done->ID + QString::fromLatin1(name), "x");
+    }
+    w_->sbPatientViewClick();
+    QCOMPARE(Child<QLabel>("lblPatientName")->text(), QStringLiteral("Вера"));
+    TCourseTV* course = w_->CourseTV();
+    QCOMPARE(course->Model().rowCount(), 2);
+    QCOMPARE(course->FocusedSeance()->ID, open->ID);  // newest first, focused
+    QCOMPARE(course->GetCaption(course->currentIndex()),
+             QStringLiteral("Обследование от 01-01-2015 00:00 [не завершено]"));
+    w_->UpdateIdle();
+    QVERIFY(w_->Pages()->isTabVisible(1) && !w_->Pages()->isTabVisible(2));
+
+    // Notes typed on the open examination are saved when another one is selected.
+    w_->Notes()->Editor()->insertPlainText(QStringLiteral("заметка"));
+    course->FocusRow(1);
+    QVERIFY(QFileInfo::exists(open->ID + QStringLiteral("z.rvf")));
+    w_->UpdateIdle();
+    QVERIFY(!w_->Pages()->isTabVisible(1) && w_->Pages()->isTabVisible(2));
+    QCOMPARE(w_->Pages()->currentWidget(), w_->Results());
+    TResultsPage* results = w_->Results();
+    QVERIFY(results->SessionButton(0)->isVisibleTo(results));
+    QVERIFY(results->SessionButton(1)->isVisibleTo(results));
+    QVERIFY(!results->SessionButton(2)->isVisibleTo(results));
+    QVERIFY(results->SessionButton(3)->isVisibleTo(results));
+    QCOMPARE(results->SessionButton(3)->y(), results->SessionButton(1)->y() + kSessionButtonHeight);
+    QVERIFY(results->SessionButton(0)->font().bold());
+    QVERIFY(!QFileInfo::exists(done->ID + QStringLiteral("z.rvf")));  // nothing typed: no file
+    course->FocusRow(0);
+    QCOMPARE(w_->Notes()->Editor()->toPlainText(), QStringLiteral("заметка"));
+
+    // Deleting the focused examination (confirmed) focuses the next one.
+    AnswerBox(QMessageBox::Yes);
+    w_->DeleteSeance();
+    QCOMPARE(course->Model().rowCount(), 1);
+    QCOMPARE(course->FocusedSeance()->ID, done->ID);
+    QVERIFY(!QFileInfo::exists(open->ID));
+
+    // A new identifier renames the folder; the listed examination follows.
+    Field("ENickName")->setText(QStringLiteral("Вера2"));
+    QVERIFY(w_->SaveChanges());
+    QVERIFY(course->FocusedSeance()->ID.contains(QStringLiteral("Student0001_Вера2/")));
+    QVERIFY(QFileInfo(course->FocusedSeance()->ID).isDir());
+  }
+
+  void anExaminationWithoutRecordingIsRemovedAgain() {
+    auto warning = AnswerBox(QMessageBox::Ok);
+    w_->AddSeance();  // no participant
+    QCOMPARE(*warning, QStringLiteral("Укажите, пожалуйста, участника тестирования"));
+    w_->AddPatient();
+    OnNextModal([](QWidget* modal) {
+      auto* type = qobject_cast<TfmTrainingType*>(modal);
+      QVERIFY(type != nullptr);
+      type->sButton3->click();  // cancel
+    });
+    w_->AddSeance();
+    QVERIFY(!w_->IsPatientListShown());
+    QCOMPARE(w_->CourseTV()->Model().rowCount(), 0);
+    const QString patient = DataPath() + QStringLiteral("Student0001_Безымянный/");
+    QCOMPARE(QDir(patient).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    auto pick = AnswerBox(QMessageBox::Ok);
+    w_->StartSeance();
+    QCOMPARE(*pick, QStringLiteral("Укажите, пожалуйста, тест"));
+  }
+};
+
+QTEST_MAIN(MainWindowWorkflowTest)
+#include "main_window_workflow_test.moc"
