@@ -9,3 +9,8 @@ velmora_qttest(test_sessions_game_windows
           ${CMAKE_CURRENT_LIST_DIR}/game_test_support.h
   LIBS velmora::sessions
   DEPENDS ecgrec_v2 pulsor emulation_files velmora_game)
+velmora_qttest(test_sessions_mini_windows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_mini_windows_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/game_test_support.h
+  LIBS velmora::sessions
+  DEPENDS pulsor emulation_files velmora_game)

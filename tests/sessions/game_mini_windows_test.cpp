@@ -1,0 +1,148 @@
+// The pulse-sensor windows on the emulated pulse sensor ("device_mini.emu"): sessions count
+// beats on the rhythmogram's page, only RR records are written, and the game variant records
+// and sends beats only while the shipped game runs (its test mode as the peer).
+
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/charts/beat_bars_chart.h"
+#include "sessions/game_mini_window.h"
+#include "sessions/training_mon_mini_window.h"
+#include "tests/sessions/game_test_support.h"
+
+namespace velmora {
+namespace {
+
+class TManualClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
+
+QStringList RecordFiles(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
+}
+
+int FilledBars(const TBeatBarsChart& chart) {
+  int filled = 0;
+  for (int i = 0; i < chart.BarCount(); ++i) {
+    filled += chart.BarAt(i) > 0 ? 1 : 0;
+  }
+  return filled;
+}
+
+}  // namespace
+
+class MiniWindowsTest : public QObject {
+  Q_OBJECT
+
+  TSessionConfig Config() {
+    TSessionConfig config;
+    config.ProgramFolder = QStringLiteral(VELMORA_PROGRAM_DIR "/");
+    config.DeviceType = TDeviceModel::PulseSensor;
+    config.EmulationDevice = true;
+    config.Clock = &Clock;
+    return config;
+  }
+  // Ticks until the window closed or `maxTicks` passed; `realMs` of real time per tick
+  // for windows whose game runs on real time.
+  int TickUntilClosed(TSessionWindow& window, int maxTicks, int realMs = 0) {
+    int ticks = 0;
+    while (window.isVisible() && ticks++ < maxTicks) {
+      Clock.Now += 100;
+      window.Tick();
+      if (realMs > 0) {
+        QTest::qWait(realMs);
+      }
+    }
+    return ticks;
+  }
+
+  TManualClock Clock;
+
+ private slots:
+  void init() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+  void MonitoringRecordsOnePageOf301Beats() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TfmTrainingMonMini window(Config());
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    QVERIFY(window.Begin(folder, QStringLiteral("05:00")));
+    window.show();
+    QCOMPARE(window.Chart1->BarCount(), 300);
+    TickUntilClosed(window, 50);
+    QVERIFY(window.RR_Num() > 0);  // beats are charted while idle
+    QVERIFY(RecordFiles(folder).isEmpty());
+
+    window.sbStart->click();
+    QCOMPARE(window.RR_Num(), 0);
+    QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("RR.bfd")});  // created at once
+    TickUntilClosed(window, 10000);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.Finish());
+    QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("RR.bfd")});  // never an ECG file
+    const auto rr = testing::Records(folder + QStringLiteral("RR.bfd"));
+    QCOMPARE(rr.size(), 301u);
+    QCOMPARE(rr.front().Time, 0.0f);
+    for (std::size_t i = 1; i < rr.size(); ++i) {
+      // A beat's time is the sum of the intervals before it (the device's beat time).
+      QVERIFY(std::abs((rr[i].Time - rr[i - 1].Time) * 1000 - rr[i - 1].Value) < 1.0f);
+    }
+    QCOMPARE(FilledBars(*window.Chart1), 300);  // the 301st beat is not shown
+  }
+
+  void RRScaleEditsSetTheRhythmogramAxis() {
+    QTemporaryDir dir;
+    TfmTrainingMonMini window(Config());
+    QVERIFY(window.Begin(dir.path() + u'/', QString()));
+    QCOMPARE(window.edtRRMin->value(), 300);
+    QCOMPARE(window.edtRRMax->value(), 1500);
+    window.edtRRMin->setValue(1400);
+    window.edtRRMax->setValue(600);  // the smaller value becomes the minimum
+    QCOMPARE(window.Chart1->ValueMin(), 600.0);
+    QCOMPARE(window.Chart1->ValueMax(), 1400.0);
+    QVERIFY(!window.Finish());
+  }
+
+  void GameRecordsOnlyRRWhileTheGameRuns() {
+    testing::OwnGameChannels channels;
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TfmTrainingGameMini window(Config());
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    window.ShowStartError = [](const QString& text) { QFAIL(qPrintable(text)); };
+    window.GameArguments = {QStringLiteral("--trial-seconds"), QStringLiteral("3")};
+    QVERIFY(window.Begin(folder, QString::fromUtf8("Иван")));
+    window.show();
+    testing::GamePeer listener;  // sees what the window sends to the game before it starts
+    TickUntilClosed(window, 30);
+    // Beats before the game starts are charted but neither recorded nor sent.
+    QVERIFY(window.RR_Num() > 0);
+    QVERIFY(RecordFiles(folder).isEmpty());
+    QVERIFY(listener.Received().empty());
+
+    window.sbStart->click();
+    QVERIFY(window.Engine.IsGameRunning);
+    QCOMPARE(window.RR_Num(), 0);  // the rhythmogram starts over with the game
+    TickUntilClosed(window, 600, 100);
+    QVERIFY2(!window.isVisible(), "the window did not close after the third trial");
+    QVERIFY(window.Finish());
+    QCOMPARE(RecordFiles(folder),
+             (QStringList{QStringLiteral("2_RR.bfd"), QStringLiteral("3_RR.bfd"),
+                          QStringLiteral("RR.bfd")}));
+    for (const char* prefix : {"", "2_", "3_"}) {
+      const auto rr = testing::Records(folder + prefix + QStringLiteral("RR.bfd"));
+      QVERIFY(!rr.empty());
+      QCOMPARE(rr.front().Time, 0.0f);  // the first beat of each trial
+    }
+  }
+};
+
+}  // namespace velmora
+
+QTEST_MAIN(velmora::MiniWindowsTest)
+#include "game_mini_windows_test.moc"
