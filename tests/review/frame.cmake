@@ -2,4 +2,5 @@
 # artefact warning, the save question, the index bars and the hint.
 velmora_qttest(test_review_frame
   SOURCES review_frame_test.cpp review_test_support.cpp
-  LIBS velmora::review)
+  LIBS velmora::review
+  DEPENDS velmora_res velmora_language)
