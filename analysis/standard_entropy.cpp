@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -87,6 +88,24 @@ std::uint64_t PairsWithin2D(const TColumns& column, double r) {
 // hold no partner. (At the cells' edges the rounding of the cell number could move a
 // point by one ulp; that matters only for a distance within an ulp of R.)
 std::uint64_t PairsWithin3D(const TColumns& column, double r) {
+  if (r == 0.0) {
+    // Only equal templates match (a series without variability): runs of sorted triples.
+    std::vector<std::array<double, 3>> triples(column[0].size());
+    for (std::size_t i = 0; i < triples.size(); ++i) {
+      triples[i] = {column[0][i], column[1][i], column[2][i]};
+    }
+    std::sort(triples.begin(), triples.end());
+    std::uint64_t pairs = 0;
+    for (std::size_t i = 0; i < triples.size();) {
+      std::size_t j = i;
+      while (j < triples.size() && triples[j] == triples[i]) {
+        ++j;
+      }
+      pairs += static_cast<std::uint64_t>(j - i) * (j - i - 1) / 2;
+      i = j;
+    }
+    return pairs;
+  }
   constexpr int kSplit = 2;
   const std::size_t n = column[0].size();
   constexpr int kBits = 20;

@@ -12,7 +12,7 @@ namespace {
 constexpr double kBinWidth = 1000.0 / 128.0;  // ms
 // TINN is quadratic in the bins it spans; beyond this span (a series of minutes up to
 // hours of intervals) the series is no rhythm and the fit is left out.
-constexpr std::int64_t kMaxTinnBins = 1 << 14;
+constexpr std::int64_t kMaxTinnBins = 2048;
 
 double Mean(std::span<const double> x) {
   double sum = 0.0;
@@ -64,6 +64,11 @@ std::int64_t BestEdge(const std::vector<double>& h, std::int64_t mode, bool left
 }
 
 void Histogram(std::span<const double> rr, TStandardIndices& out) {
+  // Bin numbers are 64-bit integers; an interval beyond a million years has none.
+  constexpr double kMaxBinned = 1e18;
+  if (*std::max_element(rr.begin(), rr.end()) > kMaxBinned) {
+    return;
+  }
   std::vector<std::int64_t> bins(rr.size());
   for (std::size_t i = 0; i < rr.size(); ++i) {
     bins[i] = static_cast<std::int64_t>(std::floor(rr[i] / kBinWidth));
