@@ -1,6 +1,7 @@
 #include "interchange/edf_export.h"
 
 #include <edflib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -142,7 +143,12 @@ bool WriteEdfPlus(const std::filesystem::path& file, const TEdfRecording& record
   const double phys_min = std::floor(*low - margin);
   const double phys_max = std::ceil(*high + margin);
 
-  TEdfWriter writer(file, 1);
+  // Written beside its place under a hidden name and renamed into it only when complete,
+  // so a failure leaves an earlier file of that name as it was.
+  const std::filesystem::path partial =
+      file.parent_path() /
+      ("." + file.filename().string() + ".partial-" + std::to_string(getpid()));
+  TEdfWriter writer(partial, 1);
   const int h = writer.Handle();
   if (h < 0) {
     error =
@@ -195,6 +201,15 @@ bool WriteEdfPlus(const std::filesystem::path& file, const TEdfRecording& record
   }
   if (!ok || !writer.Close()) {
     error = file.string() + ": cannot write the EDF+ file";
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, file, ec);
+  if (ec) {
+    error = file.string() + ": cannot put the EDF+ file in place: " + ec.message();
+    std::filesystem::remove(partial, ec);
     return false;
   }
   return true;

@@ -28,7 +28,9 @@ inline constexpr int kTachogramRate = 4;  // samples per second of the RR signal
 // only "RR=<ms, 1 decimal>" at every beat after the first (the interval ending there)
 // and "R" at the first; "Excluded interval" from each IsBad beat to the next. Data
 // records of 1 s; the last is filled with the last value. An unknown start is written as
-// 1985-01-01 00:00. False with `error` (the file removed) when anything fails.
+// 1985-01-01 00:00. The file is written under a hidden name beside its place and renamed
+// into it when complete: false with `error` when anything fails, and then an earlier
+// file of that name is left as it was.
 bool WriteEdfPlus(const std::filesystem::path& file, const TEdfRecording& recording,
                   std::string& error);
 

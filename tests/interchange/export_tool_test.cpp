@@ -201,6 +201,19 @@ TEST_F(ExportTool, FailuresLeaveNoFile) {
     EXPECT_NE(run.Out.find(c.Message), std::string::npos) << run.Out;
     EXPECT_FALSE(fs::exists(out));
   }
+  // An earlier export survives a failed one; the recording's own files are refused.
+  std::string after, error;
+  ASSERT_TRUE(WriteFileAtomically(out, "earlier", error)) << error;
+  fs::remove(exam_ / "RR.bfd");
+  EXPECT_EQ(RunProgram("velmora-export", Quoted(exam_) + " --edf " + Quoted(out)).Status, 2);
+  ASSERT_TRUE(ReadWholeFile(out, after, error)) << error;
+  EXPECT_EQ(after, "earlier");
+  const TRun own =
+      RunProgram("velmora-export", Quoted(exam_) + " --edf " + Quoted(exam_ / "badrr.dat"));
+  EXPECT_EQ(own.Status, 2);
+  EXPECT_NE(own.Out.find("is an input of the export"), std::string::npos) << own.Out;
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch_.Path()), fs::directory_iterator()), 2)
+      << "no partial file left beside the output";
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include <QCoreApplication>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "acquisition/whole_file.h"
 #include "tools/export/export_recording.h"
 
 namespace {
@@ -69,6 +71,17 @@ int Run(int argc, char** argv) {
   if (folder.empty() || edf.empty() == csv.empty()) {
     Usage(std::cerr);
     return kFailed;
+  }
+  // An output must not replace a file of the recording itself.
+  const std::filesystem::path out = edf.empty() ? csv : edf;
+  for (const char* name : {"ECG.bfd", "RR.bfd", "badrr.dat", "Info.txt"}) {
+    const std::string prefix = stage == 1 ? "" : std::to_string(stage) + "_";
+    const std::filesystem::path input =
+        std::filesystem::path(folder) / (std::string(name) == "Info.txt" ? name : prefix + name);
+    if (velmora::IsSameFile(out, input) ||
+        (!csv.empty() && velmora::IsSameFile(velmora::IndicesCsvFile(out), input))) {
+      return Fail(out.string() + ": is an input of the export");
+    }
   }
   velmora::TEdfRecording recording;
   std::string error;
