@@ -10,9 +10,11 @@
 //   standard deviations (divisor N-1); RMSSD = sqrt(mean d^2); NN50 counts |d| > the
 //   threshold (50 ms by default), pNN50 = NN50 / (N-1) * 100.
 // - HRV triangular index: N / the largest count of a histogram of bins 1/128 s wide
-//   starting at 0 ms. TINN: the base M - N (ms) of the triangle that is 0 outside the
-//   bin edges N < X < M, peaks with the mode bin X (lowest on a tie) and fits the
-//   histogram best in least squares, each side fitted on its own.
+//   starting at 0 ms. TINN: (M - N) x 1/128 s for the triangle on the bin numbers that
+//   is 0 up to bin N and from bin M on, peaks at the mode bin X (lowest on a tie) with
+//   its count, and fits the histogram best in least squares, each side fitted on its
+//   own (N from one below the first bin, M up to one past the last; the first best
+//   wins). Left out when the histogram spans more than 2048 bins.
 // - Spectrum: the beat at the end of each interval is placed at the running sum of the
 //   kept intervals, so a removed interval closes up like in the result list. Optionally
 //   the series is detrended by smoothness priors first (RR - (I + l^2 D2'D2)^-1 RR,
@@ -21,7 +23,8 @@
 //   (1200 samples) with 50 % overlap, each segment's mean removed, one-sided density in
 //   ms^2/Hz; a shorter series is one segment. Lomb-Scargle (on the unresampled, centred
 //   series; grid step min(0.001 Hz, 1 / duration) up to 0.4 Hz) is scaled to the same
-//   density: 2 * duration / N times the classical periodogram.
+//   density: 2 * duration / N times the classical periodogram. A series longer than
+//   16 weeks has no spectra.
 // - Band powers are sums of density x bin width over the bins with VLF 0 < f < 0.04,
 //   LF 0.04 <= f < 0.15, HF 0.15 <= f < 0.4 Hz (the 0 Hz bin, the mean, is in no band).
 //   Total = VLF + LF + HF; relative = band / total * 100; normalised = band / (LF + HF)
