@@ -139,27 +139,25 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
 
 QString ReportTemplateFile(const QString& languageFolder, const QString& languageName,
                            const QString& prefix) {
-  if (languageFolder.isEmpty())
-    return {};
   const QString stem =
       prefix.endsWith(u'_') ? QStringLiteral("Conclusion1.") : QStringLiteral("Conclusion.");
   return languageFolder + stem + languageName + QStringLiteral(".rtf");
 }
 
 QString DynamicsTemplateFile(const QString& languageFolder, const QString& languageName) {
-  if (languageFolder.isEmpty())
-    return {};
   return languageFolder + QStringLiteral("ConclusionAll.") + languageName + QStringLiteral(".rtf");
 }
 
 TTemplateStatus LoadTemplate(const QString& path, QTextDocument* document, QString* notice,
                              const TTextLookup& texts) {
   document->clear();
+  // Without a language folder the path is only the template's name.
+  const QString name = QFileInfo(path).fileName();
   const auto say = [&](QStringView id, const QString& builtIn) {
     if (notice != nullptr)
-      *notice = (texts ? texts(id, builtIn) : builtIn).arg(QFileInfo(path).fileName());
+      *notice = (texts ? texts(id, builtIn) : builtIn).arg(name);
   };
-  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+  if (!QFileInfo(path).isAbsolute() || !QFileInfo(path).isFile()) {
     say(u"rpt.notice.missing",
         QStringLiteral("Шаблон отчёта %1 не найден в папке Language: отчёт не составлен."));
     return TTemplateStatus::Missing;

@@ -54,7 +54,8 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
                                             const TTextLookup& texts);
 
 // "Conclusion.<language>.rtf", or "Conclusion1.<language>.rtf" for a stage prefix, in
-// the language folder (which ends with a separator); empty without a folder.
+// the language folder (which ends with a separator). Without a folder only the name, which
+// LoadTemplate never looks for (so no stray file of the working folder is taken).
 QString ReportTemplateFile(const QString& languageFolder, const QString& languageName,
                            const QString& prefix);
 // "ConclusionAll.<language>.rtf": the dynamics of a training course.
@@ -66,8 +67,8 @@ enum class TTemplateStatus {
   Damaged,  // unreadable, not RTF, or cut short
 };
 
-// Loads a template into the document (emptied first). On anything but Loaded the document
-// stays empty and `notice` says why in one line.
+// Loads a template (an absolute path) into the document (emptied first). On anything but
+// Loaded the document stays empty and `notice` says why in one line.
 TTemplateStatus LoadTemplate(const QString& path, QTextDocument* document, QString* notice,
                              const TTextLookup& texts);
 

@@ -16,8 +16,8 @@ bool MakeReferenceExam(const QString& root, int sessions, double seconds, Refere
   std::vector<WfdbAnnotation> annotations;
   std::string problem;
   if (!ReadWfdbHeader(base + ".hea", header, problem) ||
-      !ReadFormat212(std::string(VELMORA_SHARED_DATA) + "/mitdb/" + header.channels[0].file,
-                     header, samples, problem) ||
+      !ReadFormat212(std::string(VELMORA_SHARED_DATA) + "/mitdb/" + header.channels[0].file, header,
+                     samples, problem) ||
       !ReadMitAnnotations(base + ".atr", annotations, problem)) {
     *error = QString::fromStdString(problem);
     return false;
@@ -42,13 +42,13 @@ bool MakeReferenceExam(const QString& root, int sessions, double seconds, Refere
                 InfoFileEncoding::Ansi);
 
   for (int s = 1; s <= sessions; ++s) {
-    const QString prefix =
-        s == 1 ? exam->ExamFolder : exam->ExamFolder + QString::number(s) + u'_';
+    const QString prefix = s == 1 ? exam->ExamFolder : exam->ExamFolder + QString::number(s) + u'_';
     const double start = (s - 1) * seconds;
-    const int ecgFile = CreateRecordFile(prefix, QStringLiteral("ECG"), QStringLiteral("Reference"));
+    const int ecgFile =
+        CreateRecordFile(prefix, QStringLiteral("ECG"), QStringLiteral("Reference"));
     const std::size_t first = static_cast<std::size_t>(start * 500);
-    for (std::size_t i = first; i < ecg.size() && i < first + static_cast<std::size_t>(seconds * 500);
-         ++i) {
+    for (std::size_t i = first;
+         i < ecg.size() && i < first + static_cast<std::size_t>(seconds * 500); ++i) {
       WriteRecord(ecgFile, static_cast<float>((i - first) / 500.0), static_cast<float>(ecg[i]));
     }
     CloseRecordFile(ecgFile);

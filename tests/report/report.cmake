@@ -22,4 +22,8 @@ if(TARGET velmora_report_kit)
     SOURCES report_test_main.cpp report_tool_test.cpp
     LIBS velmora::report_kit report_reference_exam
     DEPENDS velmora-report velmora_templates)
+  velmora_qttest(test_report_windows
+    SOURCES report_windows_test.cpp
+    LIBS velmora::report_kit
+    DEPENDS velmora_templates velmora_language)
 endif()

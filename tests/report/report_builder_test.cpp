@@ -116,7 +116,7 @@ TEST(ReportTemplate, NamedByLanguageAndStage) {
             "/p/Language/Conclusion.English.rtf");
   EXPECT_EQ(ReportTemplateFile("/p/Language/", "Russian", "/db/1 A/3/4_"),
             "/p/Language/Conclusion1.Russian.rtf");
-  EXPECT_EQ(ReportTemplateFile("", "Russian", "/db/1 A/3/"), "");
+  EXPECT_EQ(ReportTemplateFile("", "Russian", "/db/1 A/3/"), "Conclusion.Russian.rtf");
   EXPECT_EQ(DynamicsTemplateFile("/p/Language/", "Russian"),
             "/p/Language/ConclusionAll.Russian.rtf");
 }

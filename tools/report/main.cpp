@@ -1,0 +1,158 @@
+// velmora-report: the report of an examination without a window, from the code the review
+// uses (the same templates, values, conclusions and pictures).
+//
+//   velmora-report [--stage N | --dynamics] [--language NAME] [--participant KEY=VALUE ...]
+//                  EXAM_FOLDER (--pdf OUT.pdf | --rtf OUT.rtf)
+//
+// EXAM_FOLDER is an examination folder (it holds "RR.bfd"); the participant's card is read
+// from "Info.txt" of its parent folder, and --participant sets or replaces card values
+// (name, age, height, weight, or the names of "Info.txt"). A folder without "RR.bfd" is a
+// batch: every examination folder below it is reported into the folder given to --pdf or
+// --rtf, named after its path. Exit status 0 when every report was written, 2 otherwise.
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <cstdio>
+
+#include "review/report_tool.h"
+
+namespace {
+
+using namespace velmora;
+
+constexpr int kFailed = 2;
+
+void Print(FILE* out, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), out);
+}
+
+void Usage(FILE* out) {
+  Print(out, QStringLiteral(
+                 "usage: velmora-report [--stage N | --dynamics] [--language NAME]\n"
+                 "                      [--participant KEY=VALUE ...] EXAM_FOLDER\n"
+                 "                      (--pdf OUT.pdf | --rtf OUT.rtf)\n"
+                 "  --stage N        the report of session N (2 to 6) of a staged examination\n"
+                 "  --dynamics       the dynamics of the training course (sessions 1 to 6)\n"
+                 "  --language NAME  templates and texts of that language (default: language.ini)\n"
+                 "  --participant    card values: name, age, height, weight\n"
+                 "EXAM_FOLDER without RR.bfd: every examination below it, one report each,\n"
+                 "written into the folder given to --pdf or --rtf.\n"));
+}
+
+bool Fail(const QString& message) {
+  Print(stderr, QStringLiteral("velmora-report: ") + message + u'\n');
+  return false;
+}
+
+// Examination folders below `root` (those holding "RR.bfd"), sorted by path.
+QStringList ExaminationFolders(const QString& root) {
+  QStringList folders;
+  QDirIterator it(root, {QStringLiteral("RR.bfd")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    folders << QFileInfo(it.next()).absolutePath();
+  folders.sort();
+  return folders;
+}
+
+bool WriteOne(const TReportJob& job, const QString& folder, const QString& output,
+              const TReportLanguage& language) {
+  QTextDocument document;
+  QString error;
+  if (!BuildReportJob(job, folder, language, &document, &error))
+    return Fail(error);
+  const bool pdf = job.Format == TReportFormat::Pdf;
+  const bool saved = pdf ? SaveReportPdf(document, output, language.JobTitle, &error)
+                         : SaveReportRtf(document, output, &error);
+  return saved || Fail(error);
+}
+
+int Run(const QStringList& args) {
+  TReportJob job;
+  QString input;
+  QString output;
+  QString languageName;
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == u"-h" || arg == u"--help") {
+      Usage(stdout);
+      return 0;
+    } else if (arg == u"--stage" && hasValue) {
+      bool ok = false;
+      job.Stage = args[++i].toInt(&ok);
+      if (!ok || job.Stage < 1 || job.Stage > 6) {
+        Fail(QStringLiteral("--stage takes a session number from 1 to 6"));
+        return kFailed;
+      }
+    } else if (arg == u"--dynamics") {
+      job.Dynamics = true;
+    } else if (arg == u"--language" && hasValue) {
+      languageName = args[++i];
+    } else if (arg == u"--participant" && hasValue) {
+      const QString value = args[++i];
+      const qsizetype eq = value.indexOf(u'=');
+      if (eq <= 0) {
+        Fail(QStringLiteral("--participant takes KEY=VALUE, not ") + value);
+        return kFailed;
+      }
+      job.Participant.append({value.left(eq), value.mid(eq + 1)});
+    } else if ((arg == u"--pdf" || arg == u"--rtf") && hasValue) {
+      job.Format = arg == u"--pdf" ? TReportFormat::Pdf : TReportFormat::Rtf;
+      output = args[++i];
+    } else if (arg.startsWith(u'-') || !input.isEmpty()) {
+      Fail(QStringLiteral("unexpected argument ") + arg);
+      Usage(stderr);
+      return kFailed;
+    } else {
+      input = arg;
+    }
+  }
+  if (input.isEmpty() || output.isEmpty() || (job.Dynamics && job.Stage > 0)) {
+    Usage(stderr);
+    return kFailed;
+  }
+  if (!QFileInfo(input).isDir()) {
+    Fail(input + QStringLiteral(": not a folder"));
+    return kFailed;
+  }
+  const TReportLanguage language =
+      LoadReportLanguage(QCoreApplication::applicationDirPath(), languageName);
+  if (!language.Warning.isEmpty())
+    Fail(language.Warning.trimmed());
+
+  const QString root = QFileInfo(input).absoluteFilePath();
+  if (QFileInfo::exists(root + QStringLiteral("/RR.bfd")))
+    return WriteOne(job, root, output, language) ? 0 : kFailed;
+
+  const QStringList folders = ExaminationFolders(root);
+  if (folders.isEmpty()) {
+    Fail(input + QStringLiteral(": no examination (RR.bfd) in this folder"));
+    return kFailed;
+  }
+  if (!QDir().mkpath(output)) {
+    Fail(output + QStringLiteral(": the output folder cannot be made"));
+    return kFailed;
+  }
+  const QString extension =
+      job.Format == TReportFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf");
+  int status = 0;
+  for (const QString& folder : folders) {
+    QString name = QDir(root).relativeFilePath(folder);
+    name.replace(u'/', u'_');
+    if (!WriteOne(job, folder, QDir(output).filePath(name + extension), language))
+      status = kFailed;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Reports are made where no display may be: charts and text are drawn off screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return Run(app.arguments());
+}
