@@ -46,14 +46,14 @@ const TChartSpec kCharts[4] = {
 
 }  // namespace
 
-QString SessionPrefix(const QString& folder, int session) {
+QString CourseSessionPrefix(const QString& folder, int session) {
   return session <= 1 ? folder : folder + QString::number(session) + u'_';
 }
 
 std::vector<TSessionIndices> AnalyseCourse(const QString& folder) {
   std::vector<TSessionIndices> sessions;
   for (int s = 1; s <= kCourseSessions; ++s) {
-    const TRecordingData recording = LoadRecording(SessionPrefix(folder, s));
+    const TRecordingData recording = LoadRecording(CourseSessionPrefix(folder, s));
     if (recording.Beats.empty())
       continue;
     TSessionIndices indices;

@@ -23,7 +23,7 @@ inline constexpr int kCourseSessions = 6;
 
 // Session s (1 ... 6) of an examination: the folder itself for s = 1, else the folder
 // followed by s and "_". `folder` ends with a separator.
-QString SessionPrefix(const QString& folder, int session);
+QString CourseSessionPrefix(const QString& folder, int session);
 
 // The indices of one session as the dynamics reads them: a missing or unparsable value
 // has none (and adds no point).

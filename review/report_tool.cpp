@@ -86,7 +86,7 @@ bool BuildReportJob(const TReportJob& job, const QString& examinationFolder,
     status = BuildDynamicsReport(document, folder, card, charts, language.Folder, language.Name,
                                  language.Locale, texts, &notice);
   } else {
-    const QString prefix = SessionPrefix(folder, job.Stage);
+    const QString prefix = CourseSessionPrefix(folder, job.Stage);
     if (!QFileInfo::exists(prefix + QStringLiteral("RR.bfd"))) {
       *error = QDir::toNativeSeparators(prefix + QStringLiteral("RR.bfd")) +
                QStringLiteral(": no such recording");

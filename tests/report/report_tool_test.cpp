@@ -147,10 +147,10 @@ void WriteSession(const QString& prefix, int beats, double swing) {
 TEST(Dynamics, PointsOnlyForSessionsWithUsableIntervals) {
   QTemporaryDir dir;
   const QString folder = dir.path() + u'/';
-  WriteSession(SessionPrefix(folder, 1), 200, 20);
-  WriteSession(SessionPrefix(folder, 2), 200, 40);
-  WriteSession(SessionPrefix(folder, 3), 3, 20);  // two intervals: too few to analyse
-  WriteSession(SessionPrefix(folder, 4), 200, 60);
+  WriteSession(CourseSessionPrefix(folder, 1), 200, 20);
+  WriteSession(CourseSessionPrefix(folder, 2), 200, 40);
+  WriteSession(CourseSessionPrefix(folder, 3), 3, 20);  // two intervals: too few to analyse
+  WriteSession(CourseSessionPrefix(folder, 4), 200, 60);
   const auto sessions = AnalyseCourse(folder);
   ASSERT_EQ(sessions.size(), 4u);  // session 3 has beats, so it is analysed ...
   EXPECT_FALSE(sessions[2].Mean.has_value());
@@ -176,8 +176,8 @@ TEST(Dynamics, PointsOnlyForSessionsWithUsableIntervals) {
 TEST(Dynamics, ShippedCourseTemplatesAreFilled) {
   QTemporaryDir dir;
   const QString folder = dir.path() + u'/';
-  WriteSession(SessionPrefix(folder, 1), 200, 20);
-  WriteSession(SessionPrefix(folder, 2), 200, 40);
+  WriteSession(CourseSessionPrefix(folder, 1), 200, 20);
+  WriteSession(CourseSessionPrefix(folder, 2), 200, 40);
   const QString languages = QStringLiteral(VELMORA_PROGRAM_DIR) + QStringLiteral("/Language/");
   for (const char* language : {"Russian", "English"}) {
     SCOPED_TRACE(language);
