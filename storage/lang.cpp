@@ -1,36 +1,31 @@
 #include "storage/lang.h"
 
 #include "storage/language_loader.h"
+#include "storage/run_value.h"
 
 namespace velmora {
-namespace {
 
-TLanguageLoad& Current() {
-  static TLanguageLoad language;
-  return language;
-}
-
-}  // namespace
+using TCurrentLanguage = TRunValue<TLanguageLoad>;
 
 QString LoadLanguage(const QString& programFolder) {
-  Current() = LoadLanguageFrom(programFolder);
-  return Current().Warning;
+  TCurrentLanguage::Set(LoadLanguageFrom(programFolder));
+  return TCurrentLanguage::Get().Warning;
 }
 
 QString LangText(QStringView id, const QString& def) {
-  return Current().Table.Lookup(id, def);
+  return TCurrentLanguage::Get().Table.Lookup(id, def);
 }
 
 QString LanguageFolder() {
-  return Current().Folder;
+  return TCurrentLanguage::Get().Folder;
 }
 
 QString LanguageName() {
-  return Current().Name;
+  return TCurrentLanguage::Get().Name;
 }
 
 void ResetLanguage() {
-  Current() = TLanguageLoad();
+  TCurrentLanguage::Set(TLanguageLoad());
 }
 
 }  // namespace velmora

@@ -19,11 +19,24 @@ struct TProgramPaths {
   QString HelpFile;       // the executable's name with ".chm"
 };
 
-// The layout for an executable at `executablePath` (absolute).
+// The layout for an executable at `executablePath` (absolute). Every path is empty for
+// an empty or relative one: never a guess such as the root folder.
 TProgramPaths MakeProgramPaths(const QString& executablePath);
 
 // Fixes the layout for the rest of the run (start-up; tests set their own).
 void InitProgramPaths(const QString& executablePath);
+
+// The running program's executable as the system names it (/proc/self/exe).
+QByteArray NativeExecutablePath();
+
+// `nativePath` as a file name Qt can use. Empty, with `error` set to a message for the
+// user, when there is none or it is not valid UTF-8: such bytes cannot be carried in Qt
+// file names, and every folder of the program would be wrong.
+QString ExecutablePathText(const QByteArray& nativePath, QString* error);
+
+// Fixes the layout for the running program (start-up). False with `error`, and nothing
+// fixed, when its path cannot be used; the program must then stop.
+bool InitProgramPathsForThisProgram(QString* error);
 
 // The layout fixed by InitProgramPaths; all paths empty before it.
 const TProgramPaths& ProgramPaths();

@@ -4,16 +4,11 @@
 
 #include "storage/latin_case.h"
 #include "storage/name_value_lines.h"
+#include "storage/run_value.h"
 
 namespace velmora {
-namespace {
 
-TSettings& Current() {
-  static TSettings settings;
-  return settings;
-}
-
-}  // namespace
+using TCurrentSettings = TRunValue<TSettings>;
 
 TSettingsFile ReadSettingsFile(const QString& optionsFile, const QString& soundsFolder) {
   TSettingsFile result;
@@ -38,15 +33,15 @@ TSettingsFile ReadSettingsFile(const QString& optionsFile, const QString& sounds
 }
 
 const TSettings& Settings() {
-  return Current();
+  return TCurrentSettings::Get();
 }
 
 void SetSettings(const TSettings& settings) {
-  Current() = settings;
+  TCurrentSettings::Set(settings);
 }
 
 void SetEmulationDevice(bool on) {
-  Current().EmulationDevice = on;
+  TCurrentSettings::Update([on](TSettings& settings) { settings.EmulationDevice = on; });
 }
 
 }  // namespace velmora

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +12,7 @@
 #include <optional>
 
 #include "storage/program_paths.h"
+#include "storage/program_settings.h"
 #include "storage/settings.h"
 
 // Readable failure messages for Qt strings.
@@ -31,6 +38,45 @@ TEST(ProgramPaths, FixedPathsLieUnderTheExecutablesFolder) {
   EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b")), "/a/b/");
   EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/a/b//")), "/a/b/");
   EXPECT_EQ(WithTrailingSeparator(QStringLiteral("/")), "/");
+}
+
+// A program folder whose path is not valid UTF-8 cannot be named in Qt's file names; the
+// start-up must say so and stop rather than work in "/" (its language, settings, drivers
+// and database would all be looked for there).
+TEST(ProgramPaths, FolderWhosePathIsNotTextStopsWithAMessage) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QByteArray base = QFile::encodeName(temp.path());
+  struct Case {
+    QByteArray folder;  // native bytes
+    bool starts;
+  } cases[] = {
+      {base + "/Velmora \xd0\x9f\xd1\x80\xd0\xbe", true},  // UTF-8 Cyrillic: fine
+      {base + "/Velmora \xcf\xf0\xee", false},             // Windows-1251 bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    ASSERT_EQ(::mkdir(c.folder.constData(), 0755), 0);
+    const QByteArray probe = c.folder + "/probe";
+    std::filesystem::copy_file(VELMORA_PROGRAM_FOLDER_PROBE, probe.toStdString());
+    const std::string command = "'" + probe.toStdString() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    if (c.starts) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+      EXPECT_EQ(out, (c.folder + "/\n").toStdString());
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+      EXPECT_NE(out.find("not valid UTF-8"), std::string::npos) << out;
+      EXPECT_NE(out.find("Velmora \\xCF\\xF0\\xEE"), std::string::npos) << out;
+    }
+    EXPECT_NE(out, "/\n") << "never the root folder";
+  }
 }
 
 // One "options.ini" (or none) and the settings it must give.
@@ -163,7 +209,17 @@ TEST(SettingsFile, OnlyTheEmulationSwitchChangesLater) {
   EXPECT_TRUE(Settings().EmulationDevice);
   EXPECT_EQ(Settings().DeviceType, TDeviceModel::EcgRecorder);
   EXPECT_EQ(Settings().DefSesTime, "03:00");
+
+  // What a new window receives is a copy: a later switch does not reach into it.
+  InitProgramPaths(QStringLiteral("/opt/velmora/Velmora"));
+  const TProgramSettings handed = CurrentProgramSettings();
+  SetEmulationDevice(false);
+  EXPECT_TRUE(handed.Values.EmulationDevice);
+  EXPECT_EQ(handed.Paths.DBRoot, "/opt/velmora/DB/");
+  EXPECT_FALSE(Settings().EmulationDevice);
   SetSettings(TSettings());
+  InitProgramPaths(QString());
+  EXPECT_EQ(ProgramPaths().ProgramFolder, "") << "never a guessed folder";
 }
 
 }  // namespace
