@@ -47,7 +47,7 @@ struct TEntry {
 const TEntry kEntries[] = {
     {"NN", VELMORA_FIELD(s.N > 0 ? std::optional<double>(s.N) : std::nullopt)},
     {"MEAN_NN", VELMORA_FIELD(s.MeanNN)},
-    {"SDNN", VELMORA_FIELD(s.SDNN)},
+    {"SDNN_STD", VELMORA_FIELD(s.SDNN)},
     {"MEAN_HR", VELMORA_FIELD(s.MeanHR)},
     {"RMSSD_STD", VELMORA_FIELD(s.RMSSD)},
     {"SDSD", VELMORA_FIELD(s.SDSD)},

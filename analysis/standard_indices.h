@@ -107,7 +107,9 @@ TStandardIndices CalcStandardIndices(std::span<const TRRData> RRList,
 // "." and up to 6 significant digits; an undefined value leaves its line out.
 std::string FormatStandardList(const TStandardIndices& Indices);
 
-// Every key FormatStandardList can write, in order: SDNN, RMSSD, ... DFA_ALPHA2.
+// Every key FormatStandardList can write, in order: NN, MEAN_NN, SDNN_STD, ... DFA_ALPHA2.
+// Keys that the result list or the report placeholders already use for an index of
+// their own carry "_STD" (SDNN_STD, RMSSD_STD, LF_STD, LFHF_STD ...).
 const std::vector<std::string>& StandardKeys();
 
 }  // namespace velmora

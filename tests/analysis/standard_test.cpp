@@ -145,21 +145,21 @@ TEST(StandardIndices, DegenerateSeriesLeaveUndefinedValuesOut) {
     std::vector<std::string> Present, Absent;
   };
   const std::vector<TCase> cases = {
-      {{}, {}, {"NN", "SDNN", "LF_STD"}},
-      {{800.0}, {"NN", "MEAN_NN", "HRV_TI"}, {"SDNN", "RMSSD_STD", "LF_STD", "SAMPEN"}},
+      {{}, {}, {"NN", "SDNN_STD", "LF_STD"}},
+      {{800.0}, {"NN", "MEAN_NN", "HRV_TI"}, {"SDNN_STD", "RMSSD_STD", "LF_STD", "SAMPEN"}},
       {{800.0, 810.0, 790.0},
-       {"SDNN", "RMSSD_STD", "SD1", "SD2"},
+       {"SDNN_STD", "RMSSD_STD", "SD1", "SD2"},
        {"LF_STD", "LS_LF", "DFA_ALPHA1"}},
       // Equal intervals: no variability, so no ratios or logs; every template matches (SampEn 0).
       {std::vector<double>(600, 800.0),
-       {"SDNN", "TP_STD", "TINN", "SAMPEN"},
+       {"SDNN_STD", "TP_STD", "TINN", "SAMPEN"},
        {"LFHF_STD", "LN_LF", "SD2_SD1"}},
-      {{800.0, std::nan(""), 810.0}, {}, {"NN", "SDNN"}},
-      {{800.0, -5.0, 810.0}, {}, {"NN", "SDNN"}},
+      {{800.0, std::nan(""), 810.0}, {}, {"NN", "SDNN_STD"}},
+      {{800.0, -5.0, 810.0}, {}, {"NN", "SDNN_STD"}},
       // A series of millennia: no spectra (they would sample all of it) and no TINN (its
       // histogram would span billions of bins); the rest as usual.
       {{1e12, 1e12, 2e12, 1e12, 1e12},
-       {"SDNN", "HRV_TI", "DFA_ALPHA1"},
+       {"SDNN_STD", "HRV_TI", "DFA_ALPHA1"},
        {"LF_STD", "LS_LF", "TINN"}},
   };
   for (const TCase& c : cases) {

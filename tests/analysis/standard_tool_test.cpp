@@ -57,8 +57,8 @@ TEST(StandardTool, PrintsTheStandardIndicesAfterTheUnchangedList) {
           intervals += value + "\n";
         }
       }
-    } else if (line.rfind("expect SDNN ", 0) == 0) {
-      sdnn = std::stod(line.substr(12));
+    } else if (line.rfind("expect SDNN_STD ", 0) == 0) {
+      sdnn = std::stod(line.substr(16));
     } else if (line.rfind("expect LFHF_STD ", 0) == 0) {
       lfhf = std::stod(line.substr(16));
     }
@@ -75,7 +75,7 @@ TEST(StandardTool, PrintsTheStandardIndicesAfterTheUnchangedList) {
   ASSERT_EQ(with.substr(0, plain.size()), plain) << "the specified list stays first and unchanged";
   std::smatch match;
   const std::string extra = with.substr(plain.size());
-  ASSERT_TRUE(std::regex_search(extra, match, std::regex("\nSDNN=([0-9.]+)\n")));
+  ASSERT_TRUE(std::regex_search(extra, match, std::regex("\nSDNN_STD=([0-9.]+)\n")));
   EXPECT_NEAR(std::stod(match[1]), sdnn, sdnn * 1e-3);
   ASSERT_TRUE(std::regex_search(extra, match, std::regex("\nLFHF_STD=([0-9.]+)\n")));
   EXPECT_NEAR(std::stod(match[1]), lfhf, lfhf * 1e-3);
@@ -87,7 +87,7 @@ TEST(StandardTool, PrintsTheStandardIndicesAfterTheUnchangedList) {
   const auto row = Split(table[1], ',');
   ASSERT_EQ(header.size(), row.size());
   EXPECT_EQ(header.back(), "Error");
-  const auto column = std::find(header.begin(), header.end(), "SDNN") - header.begin();
+  const auto column = std::find(header.begin(), header.end(), "SDNN_STD") - header.begin();
   ASSERT_LT(static_cast<std::size_t>(column), header.size());
   EXPECT_NEAR(std::stod(row[column]), sdnn, sdnn * 1e-3);
   fs::remove(file);

@@ -173,7 +173,7 @@ TEST_F(ExportTool, CsvHoldsOneRowPerBeatAndTheResultListsBeside) {
             "4.900,,0,0\n");
   ASSERT_TRUE(ReadWholeFile(scratch_.Path() / "beats_indices.csv", indices, error)) << error;
   EXPECT_EQ(indices.rfind("key,value\nN,4\nMean,925.0\n", 0), 0u) << indices.substr(0, 80);
-  EXPECT_NE(indices.find("\nSDNN,"), std::string::npos);
+  EXPECT_NE(indices.find("\nSDNN_STD,"), std::string::npos);
   EXPECT_NE(indices.find("\nRMSSD_STD,"), std::string::npos);
 }
 
