@@ -27,6 +27,7 @@ TGameWindow::TGameWindow(TGameOptions options, QWidget* parent)
       Texts(Options.Language),
       Flow_(TimingForTrial(Options.TrialSeconds), TRideConfig{}) {
   setWindowTitle(Texts(TTextId::Title));
+  Scene.SetMetreUnit(Texts(TTextId::Metres));
   setMinimumSize(960, 600);
   resize(1280, 800);
   setAttribute(Qt::WA_OpaquePaintEvent);

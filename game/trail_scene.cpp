@@ -68,7 +68,7 @@ double TTrailScene::WorldPx(const QRectF& area) const {
 double TTrailScene::GroundY(const QRectF& area, double worldPx) const {
   const double s = Scale(area);
   const double w = worldPx / s;
-  return area.top() + area.height() * 0.78 -
+  return area.top() + area.height() * 0.72 -
          (std::sin(w / 620.0) * 26 + std::sin(w / 233.0 + 1.3) * 9) * s;
 }
 
@@ -130,7 +130,7 @@ void TTrailScene::PaintMountains(QPainter& painter, const QRectF& area, int tria
   const std::array<std::pair<double, QColor>, 2> ranges{{{0.04, p.Far}, {0.09, p.Near}}};
   for (size_t r = 0; r < ranges.size(); ++r) {
     const double shift = WorldPx(area) * ranges[r].first;
-    const double base = area.top() + area.height() * (0.50 + 0.05 * static_cast<double>(r));
+    const double base = area.top() + area.height() * (0.46 + 0.05 * static_cast<double>(r));
     QPainterPath path(QPointF(area.left(), area.bottom()));
     for (double x = area.left(); x <= area.right() + 8; x += 6) {
       const double w = (x + shift) / s + 900.0 * static_cast<double>(r);
@@ -152,7 +152,7 @@ void TTrailScene::PaintHills(QPainter& painter, const QRectF& area, int trial) c
   const double shift = WorldPx(area) * 0.3;
   const auto hillY = [&](double x) {
     const double w = (x + shift) / s;
-    return area.top() + area.height() * 0.64 -
+    return area.top() + area.height() * 0.59 -
            (std::sin(w / 420.0) * 30 + std::sin(w / 190.0 + 0.5) * 16) * s;
   };
   QPainterPath path(QPointF(area.left(), area.bottom()));
@@ -245,7 +245,7 @@ void TTrailScene::PaintTrail(QPainter& painter, const QRectF& area) const {
     painter.setBrush(QColor(255, 255, 255, 220));
     painter.drawRoundedRect(label, 5 * s, 5 * s);
     painter.setPen(QColor(0x33, 0x33, 0x33));
-    painter.drawText(label, Qt::AlignCenter, QString::number(post * 50) + QStringLiteral(" m"));
+    painter.drawText(label, Qt::AlignCenter, QString::number(post * 50) + u' ' + MetreUnit);
   }
   const double tuftStep = 23 * s;
   const long long firstTuft = static_cast<long long>(std::floor((offset + area.left()) / tuftStep));
@@ -263,7 +263,8 @@ void TTrailScene::PaintTrail(QPainter& painter, const QRectF& area) const {
 }
 
 void TTrailScene::PaintRider(QPainter& painter, const QRectF& area, double speed) const {
-  const double s = Scale(area);
+  // The rider is drawn larger than the landscape's scale: he is the one to watch.
+  const double s = Scale(area) * 1.35;
   const double offset = WorldPx(area) - area.left() - area.width() * kRiderX;
   const double wheel = 22 * s;
   const double half = 32 * s;

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 
 namespace velmora::game {
 
@@ -18,6 +19,8 @@ class TTrailScene {
   void Paint(QPainter& painter, const QRectF& area, int trial, double speed) const;
 
   double WorldMetres() const { return World; }
+  // The unit on the distance posts ("m").
+  void SetMetreUnit(const QString& unit) { MetreUnit = unit; }
 
  private:
   void PaintSky(QPainter& painter, const QRectF& area, int trial) const;
@@ -31,6 +34,7 @@ class TTrailScene {
 
   double World = 0;  // m
   double Clock = 0;  // s
+  QString MetreUnit = QStringLiteral("m");
 };
 
 }  // namespace velmora::game

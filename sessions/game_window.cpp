@@ -6,6 +6,7 @@
 
 #include "platform/charts/time_chart.h"
 #include "sessions/exchange/game_message.h"
+#include "sessions/mini_session_window.h"
 #include "sessions/training_common.h"
 #include "storage/lang.h"
 
@@ -70,6 +71,7 @@ TfmTrainingGame::TfmTrainingGame(const TSessionConfig& config, QWidget* parent)
   auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(Chart1);
+  HideSessionClock(*this);
   ShowStartError = [this](const QString& text) { game_window::ShowStartErrorBox(this, text); };
 }
 

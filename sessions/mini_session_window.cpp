@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <cmath>
 
@@ -14,6 +18,20 @@
 #include "storage/lang.h"
 
 namespace velmora {
+
+void HideSessionClock(TSessionWindow& window) {
+  window.gTime->hide();
+  window.lTime1->hide();
+  window.lTime2->hide();
+  QWidget* bar = window.sbStart->parentWidget();
+  if (auto* slash = bar->findChild<QLabel*>(QStringLiteral("lTimeSlash"))) {
+    slash->hide();
+  }
+  // The settings button stays at the right end.
+  if (auto* layout = qobject_cast<QHBoxLayout*>(bar->layout())) {
+    layout->insertStretch(layout->indexOf(window.sbStart) + 1, 1);
+  }
+}
 
 TMiniSessionWindow::TMiniSessionWindow(const TSessionConfig& config, QWidget* parent)
     : TSessionWindow(config, parent) {
@@ -39,6 +57,7 @@ TMiniSessionWindow::TMiniSessionWindow(const TSessionConfig& config, QWidget* pa
     });
   }
   SetupPanel()->insertWidget(1, gbRRScale);
+  HideSessionClock(*this);
 }
 
 TMiniSessionWindow::~TMiniSessionWindow() = default;

@@ -25,6 +25,10 @@ namespace velmora {
 class TBeatBarsChart;
 class TSessionRecorder;
 
+// Hides the gauge and the clock of the bottom bar: the windows without a session length
+// (the pulse-sensor windows and the game windows) have none.
+void HideSessionClock(TSessionWindow& window);
+
 class TMiniSessionWindow : public TSessionWindow {
   Q_OBJECT
 
