@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kEntropyM = 2;
 constexpr double kEntropyTolerance = 0.2;  // times SDNN
-constexpr double kMaxSpectrumSeconds = 1e7;
+constexpr double kMaxSpectrumSeconds = 7 * 86400.0;
 
 // The beat at the end of each interval, at the running sum of the kept intervals (s).
 std::vector<double> BeatTimes(std::span<const double> rr) {
@@ -94,8 +94,8 @@ const TEntry kEntries[] = {
 void Spectra(std::span<const double> rr, const TStandardOptions& options, TStandardIndices& out) {
   const std::vector<double> times = BeatTimes(rr);
   // The spectra sample the whole duration (4 Hz, and a frequency grid as fine as
-  // 1 / duration); beyond 16 weeks the series is no recording and would only exhaust
-  // memory, so it has none.
+  // 1 / duration): a week of beats takes tens of megabytes; a longer series is no single
+  // recording and would only exhaust memory, so it has none.
   if (times.back() > kMaxSpectrumSeconds) {
     return;
   }

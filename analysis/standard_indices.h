@@ -24,7 +24,7 @@
 //   ms^2/Hz; a shorter series is one segment. Lomb-Scargle (on the unresampled, centred
 //   series; grid step min(0.001 Hz, 1 / duration) up to 0.4 Hz) is scaled to the same
 //   density: 2 * duration / N times the classical periodogram. A series longer than
-//   16 weeks has no spectra.
+//   a week has no spectra.
 // - Band powers are sums of density x bin width over the bins with VLF 0 < f < 0.04,
 //   LF 0.04 <= f < 0.15, HF 0.15 <= f < 0.4 Hz (the 0 Hz bin, the mean, is in no band).
 //   Total = VLF + LF + HF; relative = band / total * 100; normalised = band / (LF + HF)
