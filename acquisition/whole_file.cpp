@@ -22,13 +22,6 @@ std::string Failure(const std::filesystem::path& file, std::string_view what, in
   return text;
 }
 
-int CloseKeepingErrno(int fd) {
-  const int saved = errno;
-  const int result = ::close(fd);
-  errno = saved;
-  return result;
-}
-
 // Flushes a folder's entry list so that a rename in it survives a crash.
 void SyncFolder(const std::filesystem::path& folder) {
   const std::string name = folder.empty() ? std::string(".") : folder.string();
@@ -41,69 +34,83 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int OpenRegularFile(const std::filesystem::path& file, std::string& error) {
+TInputFile::~TInputFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+bool TInputFile::Open(const std::filesystem::path& file, std::string& error) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  file_ = file;
   // Non-blocking so that opening a FIFO without a writer does not wait; cleared below.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) {
     error = Failure(file, "cannot open", errno);
-    return -1;
+    return false;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    error = Failure(file, "cannot open", errno);
-    CloseKeepingErrno(fd);
-    return -1;
+  const bool known = ::fstat(fd_, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    if (!known) {
+      error = Failure(file, "cannot open", errno);
+    } else {
+      error = Failure(file,
+                      S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a regular file", 0);
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return false;
   }
-  if (!S_ISREG(info.st_mode)) {
-    error =
-        Failure(file, S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a regular file", 0);
-    ::close(fd);
-    return -1;
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  size_ = static_cast<std::uintmax_t>(info.st_size);
+  return true;
+}
+
+std::ptrdiff_t TInputFile::Read(char* buffer, std::size_t size, std::string& error) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, size);
+    if (got >= 0) {
+      return got;
+    }
+    if (errno != EINTR) {
+      error = Failure(file_, "read error", errno);
+      return -1;
+    }
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
 }
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error,
                    std::size_t maxBytes) {
   bytes.clear();
-  const int fd = OpenRegularFile(file, error);
-  if (fd < 0) {
+  TInputFile in;
+  if (!in.Open(file, error)) {
     return false;
   }
-  struct stat info {};
-  ::fstat(fd, &info);
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    error = Failure(file, "too large (" + std::to_string(info.st_size) + " bytes)", 0);
-    ::close(fd);
+  if (in.Size() > maxBytes) {
+    error = Failure(file, "too large (" + std::to_string(in.Size()) + " bytes)", 0);
     return false;
   }
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(static_cast<std::size_t>(in.Size()));
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
+    const std::ptrdiff_t got = in.Read(buffer, sizeof buffer, error);
     if (got < 0) {
-      error = Failure(file, "read error", errno);
-      CloseKeepingErrno(fd);
       bytes.clear();
       return false;
     }
     if (got == 0) {
-      break;
+      return true;
     }
     if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
       error = Failure(file, "too large", 0);  // it grew while being read
-      ::close(fd);
       bytes.clear();
       return false;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
-  return true;
 }
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -5,6 +5,7 @@
 // name and end with the system's reason ("x/RR.bfd: cannot open: Permission denied").
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -14,9 +15,26 @@ namespace velmora {
 
 inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
 
-// Opens a regular file for reading: the descriptor (the caller closes it), or -1 with
-// `error`. A FIFO, device or folder is refused without blocking and without reading.
-int OpenRegularFile(const std::filesystem::path& file, std::string& error);
+// A regular file read in chunks. A FIFO, device or folder is refused when opening,
+// without blocking and without reading.
+class TInputFile {
+ public:
+  TInputFile() = default;
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  bool Open(const std::filesystem::path& file, std::string& error);
+  // Up to `size` bytes into `buffer`: how many, 0 at the end, -1 with `error`.
+  std::ptrdiff_t Read(char* buffer, std::size_t size, std::string& error);
+  // The size when opened, in bytes.
+  std::uintmax_t Size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  std::uintmax_t size_ = 0;
+  std::filesystem::path file_;
+};
 
 // Reads a regular file whole. Anything else is refused before a byte is read (a FIFO
 // would block for ever, a device such as /dev/zero would never end), and so is a file

@@ -1,13 +1,7 @@
 #include "tools/common/tool_support.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
-
-#include "acquisition/whole_file.h"
 
 namespace velmora::tools {
 
@@ -49,50 +43,35 @@ int RunTool(std::string_view program, int (*run)(int argc, char** argv), int arg
   }
 }
 
-TLineReader::~TLineReader() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
-
 bool TLineReader::Open(const std::filesystem::path& file, std::string& error) {
-  file_ = file;
-  fd_ = OpenRegularFile(file, error);
-  return fd_ >= 0;
+  name_ = file;
+  open_ = file_.Open(file, error);
+  return open_;
 }
 
 bool TLineReader::Fill(std::string& error) {
   buffer_.erase(0, pos_);
   pos_ = 0;
   char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      error = file_.string() + ": read error: " + std::strerror(errno);
-      return false;
-    }
-    if (got == 0) {
-      end_ = true;
-    } else {
-      buffer_.append(chunk, static_cast<std::size_t>(got));
-    }
-    return true;
+  const std::ptrdiff_t got = file_.Read(chunk, sizeof chunk, error);
+  if (got < 0) {
+    return false;
   }
+  end_ = got == 0;
+  buffer_.append(chunk, static_cast<std::size_t>(got));
+  return true;
 }
 
 bool TLineReader::Next(std::string& line, std::string& error) {
   error.clear();
-  if (fd_ < 0) {
+  if (!open_) {
     return false;
   }
   for (;;) {
     const std::size_t end = buffer_.find('\n', pos_);
     const std::size_t length = (end == std::string::npos ? buffer_.size() : end) - pos_;
     if (length > kMaxLine + 1) {  // + 1: a CR before the LF
-      error = file_.string() + ":" + std::to_string(lineNumber_ + 1) + ": line longer than " +
+      error = name_.string() + ":" + std::to_string(lineNumber_ + 1) + ": line longer than " +
               std::to_string(kMaxLine) + " bytes";
       return false;
     }

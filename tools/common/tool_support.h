@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "acquisition/whole_file.h"
+
 namespace velmora::tools {
 
 inline constexpr int kExitOk = 0;
@@ -32,11 +34,6 @@ class TLineReader {
  public:
   static constexpr std::size_t kMaxLine = 4096;
 
-  TLineReader() = default;
-  ~TLineReader();
-  TLineReader(const TLineReader&) = delete;
-  TLineReader& operator=(const TLineReader&) = delete;
-
   bool Open(const std::filesystem::path& file, std::string& error);
   // The next line; false at the end of the file, or with `error` set on a read error
   // or a line that is too long.
@@ -46,8 +43,9 @@ class TLineReader {
  private:
   bool Fill(std::string& error);
 
-  int fd_ = -1;
-  std::filesystem::path file_;
+  TInputFile file_;
+  bool open_ = false;
+  std::filesystem::path name_;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool end_ = false;

@@ -11,13 +11,9 @@
 // command line. The filtered signal is written beside OUT and renamed into place
 // only when complete; OUT may not be INPUT.
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -168,34 +164,25 @@ bool ReadText(const std::string& name, Processor& processor) {
 }
 
 bool ReadEmulation(const std::string& name, Processor& processor) {
+  velmora::TInputFile in;
   std::string error;
-  const int fd = velmora::OpenRegularFile(name, error);
-  if (fd < 0) {
+  if (!in.Open(name, error)) {
     ReportError(error);
     return false;
   }
   std::string bytes;
   long index = 0;
   char chunk[8 * 8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
+  for (std::ptrdiff_t got; (got = in.Read(chunk, sizeof chunk, error)) != 0;) {
     if (got < 0) {
-      ReportError(name + ": read error: " + std::strerror(errno));
-      ::close(fd);
+      ReportError(error);
       return false;
-    }
-    if (got == 0) {
-      break;
     }
     bytes.append(chunk, static_cast<std::size_t>(got));
     for (const velmora::TRecordPair& record : velmora::DecodeRecords(bytes)) {
       if (!std::isfinite(record.Time)) {
         ReportError(name + ": record " + std::to_string(index + 1) + " (byte " +
                     std::to_string(index * 8) + "): channel 0 is not a finite number");
-        ::close(fd);
         return false;
       }
       processor.Put(record.Time);  // channel 0, the ECG
@@ -203,7 +190,6 @@ bool ReadEmulation(const std::string& name, Processor& processor) {
     }
     bytes.erase(0, bytes.size() - bytes.size() % velmora::kRecordSize);
   }
-  ::close(fd);
   if (!bytes.empty()) {  // a capture cut short: only whole records count
     ReportError(name + ": the last " + std::to_string(bytes.size()) +
                 " bytes are not a whole record and were ignored");
