@@ -378,7 +378,12 @@ bool TfmTraining::ProcessSample(const TEcgSample& sample) {
     SetEcgTitle(o.RR);
   }
   ChartBarRR->SetValue(o.Smoothed);
-  Chart3->Append(SeriesRR, tDays, o.Smoothed);
+  // The smoothed RR changes slowly: a point every 20 ms draws the same curve as one per
+  // sample, at a tenth of the repaint cost.
+  if (++RRPointSkip >= kRRPointEvery) {
+    RRPointSkip = 0;
+    Chart3->Append(SeriesRR, tDays, o.Smoothed);
+  }
   Chart3->SetOnlyPoint(SeriesRRpoint, tDays, o.Smoothed);
   Chart5->Append(SeriesECG, tDays, o.Value);
   SweepPoint(o.T, o.Value);

@@ -97,6 +97,9 @@ class TfmTraining : public TEcgSessionWindow {
   void ShowThresholdLines(bool on);
   void ShowFlowerCount();
   void MakeStatusPictures();
+
+  static constexpr int kRRPointEvery = 10;  // samples per point of the RR curve
+  int RRPointSkip = 0;
 };
 
 }  // namespace velmora

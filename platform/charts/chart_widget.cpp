@@ -14,7 +14,8 @@ TChartWidget::TChartWidget(QWidget* parent) : QWidget(parent) {
   plot_ = new QCustomPlot(this);
   plot_->setObjectName(QStringLiteral("plot"));
   plot_->setNoAntialiasingOnDrag(true);
-  plot_->setPlottingHints(QCP::phCacheLabels | QCP::phImmediateRefresh);
+  // Polylines instead of segment by segment: long live series stay cheap to repaint.
+  plot_->setPlottingHints(QCP::phCacheLabels | QCP::phFastPolylines);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(plot_);
@@ -64,7 +65,20 @@ double TChartWidget::ValueMax() const {
 }
 
 void TChartWidget::RequestReplot() {
+  // A chart on a hidden tab repaints once it is shown again.
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
   plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) {
+    stale_ = false;
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+  }
 }
 
 void TChartWidget::ReplotNow() {
@@ -74,6 +88,12 @@ void TChartWidget::ReplotNow() {
 QImage TChartWidget::RenderToImage(const QSize& size) {
   QPixmap pixmap = plot_->toPixmap(size.width(), size.height(), 1.0);
   return pixmap.toImage();
+}
+
+QImage TChartWidget::RenderToImage(const QSize& size, double pixelRatio) {
+  QImage image = plot_->toPixmap(size.width(), size.height(), pixelRatio).toImage();
+  image.setDevicePixelRatio(pixelRatio);
+  return image;
 }
 
 void TChartWidget::CopyToClipboard() {

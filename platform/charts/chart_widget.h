@@ -43,12 +43,19 @@ class TChartWidget : public QWidget {
 
   // The chart drawn at `size` pixels, independent of its size on screen.
   QImage RenderToImage(const QSize& size);
+  // The same laid out at `size` and drawn with `pixelRatio` times the pixels, the picture
+  // carrying that ratio (report pictures that print sharp).
+  QImage RenderToImage(const QSize& size, double pixelRatio);
   // The chart as a picture on the clipboard, at its size on screen.
   void CopyToClipboard();
 
   QCustomPlot* Plot() const { return plot_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool stale_ = false;
   QCustomPlot* plot_ = nullptr;
   QCPTextElement* title_ = nullptr;
 };
