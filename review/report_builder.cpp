@@ -44,8 +44,8 @@ QString Seconds(float milliseconds) {
   return QString::fromStdString(FormatIndexValue(milliseconds / 1000.0f));
 }
 
-// A file that begins an RTF document and closes its outer group; a template cut short
-// (an interrupted copy) never closes it. Escaped braces and \binN data are not counted.
+}  // namespace
+
 bool IsCompleteRtf(const QByteArray& bytes) {
   if (!bytes.startsWith("{\\rtf"))
     return false;
@@ -72,8 +72,6 @@ bool IsCompleteRtf(const QByteArray& bytes) {
   }
   return false;
 }
-
-}  // namespace
 
 float ResultNumber(const std::string& result, const char* key) {
   return Number(ReadResult(result), key);
@@ -151,27 +149,36 @@ QString DynamicsTemplateFile(const QString& languageFolder, const QString& langu
 TTemplateStatus LoadTemplate(const QString& path, QTextDocument* document, QString* notice,
                              const TTextLookup& texts) {
   document->clear();
-  // Without a language folder the path is only the template's name.
-  const QString name = QFileInfo(path).fileName();
-  const auto say = [&](QStringView id, const QString& builtIn) {
-    if (notice != nullptr)
-      *notice = (texts ? texts(id, builtIn) : builtIn).arg(name);
-  };
   if (!QFileInfo(path).isAbsolute() || !QFileInfo(path).isFile()) {
-    say(u"rpt.notice.missing",
-        QStringLiteral("Шаблон отчёта %1 не найден в папке Language: отчёт не составлен."));
+    if (notice != nullptr) {
+      // Without a language folder the path is only the template's name.
+      const QString builtIn =
+          QStringLiteral("Шаблон отчёта %1 не найден в папке Language: отчёт не составлен.");
+      *notice =
+          (texts ? texts(u"rpt.notice.missing", builtIn) : builtIn).arg(QFileInfo(path).fileName());
+    }
     return TTemplateStatus::Missing;
   }
   QFile file(path);
   QByteArray bytes;
   if (file.open(QIODevice::ReadOnly))
     bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError || !IsCompleteRtf(bytes) ||
-      !richtext::ReadRtf(bytes, document)) {
+  if (file.error() != QFileDevice::NoError)
+    bytes.clear();
+  return LoadTemplateBytes(bytes, QFileInfo(path).fileName(), document, notice, texts);
+}
+
+TTemplateStatus LoadTemplateBytes(const QByteArray& bytes, const QString& name,
+                                  QTextDocument* document, QString* notice,
+                                  const TTextLookup& texts) {
+  document->clear();
+  if (!IsCompleteRtf(bytes) || !richtext::ReadRtf(bytes, document)) {
     document->clear();
-    say(u"rpt.notice.damaged",
-        QStringLiteral("Шаблон отчёта %1 повреждён или не является файлом RTF: отчёт не "
-                       "составлен."));
+    if (notice != nullptr) {
+      const QString builtIn = QStringLiteral(
+          "Шаблон отчёта %1 повреждён или не является файлом RTF: отчёт не составлен.");
+      *notice = (texts ? texts(u"rpt.notice.damaged", builtIn) : builtIn).arg(name);
+    }
     return TTemplateStatus::Damaged;
   }
   if (notice != nullptr)

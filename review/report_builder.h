@@ -5,6 +5,7 @@
 // fragments and two chart pictures. Used alike by the review's statistics tab, the
 // dynamics window and the command-line report tool; no widgets here.
 
+#include <QByteArray>
 #include <QImage>
 #include <QLocale>
 #include <QString>
@@ -71,6 +72,15 @@ enum class TTemplateStatus {
 // Loaded the document stays empty and `notice` says why in one line.
 TTemplateStatus LoadTemplate(const QString& path, QTextDocument* document, QString* notice,
                              const TTextLookup& texts);
+
+// The same for a template's bytes; `name` is the file name the notice gives.
+TTemplateStatus LoadTemplateBytes(const QByteArray& bytes, const QString& name,
+                                  QTextDocument* document, QString* notice,
+                                  const TTextLookup& texts);
+
+// Bytes that begin an RTF document and close its outer group; a template cut short (an
+// interrupted copy) never closes it. Escaped braces and \binN data are not counted.
+bool IsCompleteRtf(const QByteArray& bytes);
 
 // Replaces each placeholder in order, with the search rule of the rich-text library (the
 // search resumes after each inserted value). Pictures are named by their placeholder and

@@ -27,3 +27,9 @@ if(TARGET velmora_report_kit)
     LIBS velmora::report_kit
     DEPENDS velmora_templates velmora_language)
 endif()
+
+# Templates come from the language folder: any bytes are refused or filled.
+velmora_fuzzer(fuzz_report_template
+  SOURCES report_template_fuzz.cpp
+  LIBS velmora::report_core
+  CORPUS ${PROJECT_SOURCE_DIR}/tests/richtext/fixtures/richtext)
