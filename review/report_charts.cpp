@@ -19,7 +19,7 @@ QImage Picture(TChartWidget& chart) {
   const QSize size(kReportChartWidth, kReportChartHeight);
   chart.resize(size);
   chart.ReplotNow();
-  return chart.RenderToImage(size);
+  return chart.RenderToImage(size, kReportChartPixelRatio);
 }
 
 }  // namespace
