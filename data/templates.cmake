@@ -15,7 +15,9 @@ if(TARGET velmora::richtext)
   if(velmora_templates)
     add_custom_command(OUTPUT ${velmora_templates}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_PROGRAM_DIR}/Language
-      COMMAND make_templates ${VELMORA_PROGRAM_DIR}/Language ${velmora_template_sources}
+      # Qt's own caches count as leaks to a sanitizer build; the generator is not under test.
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:make_templates>
+              ${VELMORA_PROGRAM_DIR}/Language ${velmora_template_sources}
       DEPENDS make_templates ${velmora_template_sources}
       COMMENT "Report templates"
       VERBATIM)
