@@ -116,7 +116,10 @@ bool LooksLikeIntervalColumn(std::string_view name) {
 
 bool LooksLikeTimeColumn(std::string_view name) {
   const std::string lower = Lower(name);
-  return lower == "t" || lower.rfind("time", 0) == 0;
+  // "Время" / "время" in UTF-8, as a Russian spreadsheet names it.
+  return lower == "t" || lower.rfind("time", 0) == 0 ||
+         lower.rfind("\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC", 0) == 0 ||
+         lower.rfind("\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC", 0) == 0;
 }
 
 std::string ColumnList(const std::vector<std::string>& header) {

@@ -18,7 +18,8 @@ enum class TRRUnit { Auto, Milliseconds, Seconds };
 struct TRRImportOptions {
   TRRUnit Unit = TRRUnit::Auto;  // Auto: from the column name ("rr_s", "RR (ms)"), else the values
   std::string Column;            // the interval column of a table; empty: the first named like one
-  std::string TimeColumn;        // the beat-time column (s); empty: one named "time" or "t", if any
+  std::string TimeColumn;        // the beat-time column (s); empty: one named "time...", "t" or
+                                 // "Время...", if any
 };
 
 struct TRRImport {

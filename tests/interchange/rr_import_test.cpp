@@ -63,6 +63,14 @@ TEST(RRImport, ReadsListsAndTablesInEitherUnit) {
        TRRUnit::Milliseconds,
        "Interval B"},
       {"single named column", "IBI\n0.9\n0.95\n", {}, {900, 950}, {}, TRRUnit::Seconds, "IBI"},
+      {"Russian spreadsheet",
+       "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F, \xD1\x81;RR, "
+       "\xD0\xBC\xD1\x81\n0,8;800\n1,6;800\n",
+       {},
+       {800, 800},
+       {0.8, 1.6},
+       TRRUnit::Milliseconds,
+       "RR, \xD0\xBC\xD1\x81"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
