@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,14 @@ class SessionWindowsTest : public QObject {
   TManualClock Clock;
 
  private slots:
+  void initTestCase() {
+    // Emulation off, the real driver runs against the simulated recorder (three times
+    // the real rate, so that a short recording takes little time).
+    qputenv("VELMORA_D2XX", "sim");
+    qputenv("VELMORA_D2XX_SIM_DEVICES", "ecg");
+    qputenv("VELMORA_D2XX_SIM_SPEED", "3");
+  }
+
   void TrainingRecordsSessionsAndStopsInTheSecond() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
@@ -186,11 +195,15 @@ class SessionWindowsTest : public QObject {
     db.Patient->SetValue(QStringLiteral("Training.Scale.Time"), QStringLiteral("8"));
     QVERIFY(db.Patient->Update());
 
-    TfmTrainingMon window(Config());
+    TSessionConfig config = Config();
+    // The beat sound plays asynchronously; without an audio device it stays silent.
+    config.BeepSound = QStringLiteral(VELMORA_PROGRAM_DIR "/Sounds/beep004.wav");
+    TfmTrainingMon window(config);
     window.SetParticipant(db.Patient.get(), QStringLiteral("Сидорова"));
     window.cbScaleAuto->setChecked(false);
     QVERIFY(window.Begin(folder, QStringLiteral("00:10")));
     QCOMPARE(window.edtScaleInterval->value(), 8);
+    QVERIFY(window.NoticeText().isEmpty());
     QVERIFY(!window.cbAlgorithmManual->isChecked());
     window.show();
     Ticks(window, 95);  // 9.5 s of raw device time: one page turned
@@ -257,6 +270,30 @@ class SessionWindowsTest : public QObject {
     QVERIFY(window.NoticeText().contains(QStringLiteral("Нет данных от устройства")));
     window.close();
     QVERIFY(!window.Finish());
+  }
+
+  void MonitoringOnTheRealDriverPath() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TSessionConfig config = Config();
+    config.EmulationDevice = false;
+    config.Clock = nullptr;
+    TfmTrainingMon window(config);
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    QVERIFY(window.Begin(folder, QStringLiteral("00:02")));
+    window.show();
+    window.sbStart->click();
+    QElapsedTimer wall;
+    wall.start();
+    while (window.isVisible() && wall.elapsed() < 20000) {
+      QTest::qWait(100);
+      window.Tick();
+    }
+    QVERIFY(!window.isVisible());  // closed itself after 2 s of device time
+    QVERIFY(window.Finish());
+    const auto ecg = Records(folder + QStringLiteral("ECG.bfd"));
+    QVERIFY(ecg.size() >= 1000 && ecg.size() <= 1001);
+    QVERIFY(Records(folder + QStringLiteral("RR.bfd")).size() >= 1);
   }
 
   void DeviceThatDoesNotOpenIsWarnedOnce() {
