@@ -3,13 +3,17 @@
 // and sends beats only while the shipped game runs (its test mode as the peer).
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/charts/beat_bars_chart.h"
 #include "sessions/game_mini_window.h"
+#include "sessions/ses_message_dialog.h"
+#include "sessions/training_mini_window.h"
 #include "sessions/training_mon_mini_window.h"
 #include "tests/sessions/game_test_support.h"
 
@@ -106,6 +110,83 @@ class MiniWindowsTest : public QObject {
     QCOMPARE(window.Chart1->ValueMin(), 600.0);
     QCOMPARE(window.Chart1->ValueMax(), 1400.0);
     QVERIFY(!window.Finish());
+  }
+
+  void TrainingThresholdAfter20BeatsAndSessionsOf301() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TfmTrainingMini window(Config());
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    QVERIFY(window.Begin(folder, QString(), QString(), 1.25f));  // the level is not used
+    window.show();
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 - тренинг"));
+    QCOMPARE(window.edtRRMin->value(), 300);
+    QCOMPARE(window.edtRRMax->value(), 1700);
+    QVERIFY(!window.PageControl1->isTabVisible(1));
+    TickUntilClosed(window, 30);
+
+    window.sbStart->click();
+    for (int i = 0; i < 5; ++i) {
+      TickUntilClosed(window, 10);
+      window.CountdownTick();
+    }
+    QVERIFY(window.IsRecorded);
+    QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
+    QCOMPARE(window.RR_Num(), 0);
+    // The media tab and the threshold come with the 20th recorded beat, not before.
+    while (window.RR_Num() < 19) {
+      TickUntilClosed(window, 1);
+    }
+    QVERIFY(!window.PageControl1->isTabVisible(1));
+    while (window.RR_Num() < 20) {
+      TickUntilClosed(window, 1);
+    }
+    QVERIFY(window.PageControl1->isTabVisible(1));
+    QCOMPARE(window.PageControl1->currentWidget(), window.tsMedia);
+    QVERIFY(window.Engine.ThresholdRR > 300);
+
+    int ticks = 0;
+    while (!window.Message->IsVisible && ticks++ < 10000) {
+      TickUntilClosed(window, 1);
+    }
+    QVERIFY(window.Message->IsVisible);
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 2 из 6 - тренинг"));
+    QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("RR.bfd")});
+    const auto rr = testing::Records(folder + QStringLiteral("RR.bfd"));
+    QCOMPARE(rr.size(), 301u);
+    QCOMPARE(rr.front().Time, 0.0f);
+    // Session 2's threshold: the trimmed mean of session 1 raised by 2.25 %.
+    std::vector<float> intervals;
+    for (const auto& record : rr) {
+      intervals.push_back(record.Value);
+    }
+    const float expected = TrimmedMeanRR(intervals) * 1.0225f;
+    QVERIFY(std::abs(window.Engine.ThresholdRR - expected) < 0.01f);
+    window.close();
+    QVERIFY(window.Finish());
+  }
+
+  void TrainingEngineThresholdAtMean800Is818() {
+    TTrainingMiniEngine engine;
+    QTemporaryDir dir;
+    engine.BeginCourse(dir.path() + u'/', QStringLiteral("Owner"), 8);
+    engine.NewSession(1);
+    engine.StartRecording();
+    for (int i = 0; i < 301; ++i) {
+      engine.Process({800, 1000.0 + 800.0 * i});
+    }
+    QCOMPARE(engine.SDRR.size(), 301u);
+    QVERIFY(!engine.EndSession());
+    const TThreshold axis = engine.NewSession(2);
+    QCOMPARE(engine.ThresholdRR, 818.0f);
+    QCOMPARE(axis.RRMin, 409.0f);
+    QCOMPARE(axis.RRMax, 1227.0f);
+    // The feedback compares the latest interval with the threshold.
+    engine.StartRecording();
+    engine.Process({818, 0});
+    QVERIFY(engine.AfterTick(1).Green);
+    engine.Process({817, 818});
+    QVERIFY(!engine.AfterTick(2).Green);
   }
 
   void GameRecordsOnlyRRWhileTheGameRuns() {
