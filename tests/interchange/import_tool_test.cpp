@@ -82,6 +82,8 @@ TEST_F(ImportTool, ABadFileCreatesNothingAndNamesTheLine) {
       {Quoted(root_ / "nobody") + " " + Quoted(Write("ok.txt", "800\n")),
        "no such participant folder"},
       {"--unit hours " + Quoted(participant_) + " " + Quoted(bad), "--unit takes ms or s"},
+      {Quoted(root_ / "DB" / "DATA") + " " + Quoted(Write("fine.txt", "800\n")),
+       "not a participant folder"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Arguments);
@@ -91,6 +93,7 @@ TEST_F(ImportTool, ABadFileCreatesNothingAndNamesTheLine) {
     EXPECT_EQ(Entries(), before);
   }
   EXPECT_FALSE(fs::exists(root_ / "nobody"));
+  EXPECT_FALSE(fs::exists(root_ / "DB" / "DATA" / "Testblock0001"));
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ bool ImportExamination(const QString& participantFolder, const TRRImport& import
     return false;
   }
   QString participant = QDir::cleanPath(folder.absoluteFilePath());
+  // Participants live in the database's "DATA" folder; anything else (an examination,
+  // the database itself) would get an examination where no list looks for one.
+  if (QFileInfo(participant).dir().dirName().compare(QStringLiteral("DATA"), Qt::CaseInsensitive) !=
+      0) {
+    error = participantFolder.toStdString() +
+            ": not a participant folder (participants lie in a database's DATA folder)";
+    return false;
+  }
   participant += u'/';
   const QStringList participantInfo =
       ReadInfoFile(participant + QString::fromUtf16(kInfoFileName)).Lines;

@@ -12,7 +12,8 @@
 
 namespace velmora {
 
-// participantFolder: a participant's folder (with or without the trailing "/").
+// participantFolder: a participant's folder (with or without the trailing "/"), that is
+// a folder inside a database's "DATA" folder.
 // On success examinationID is the new folder's ID (ending with "/").
 bool ImportExamination(const QString& participantFolder, const TRRImport& import,
                        const QString& sourceName, QString& examinationID, std::string& error);
