@@ -17,11 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/driver_interface.h"
+
 namespace velmora {
 
 // The ECG recorder's rate: its frames, the records of "device.emu" and the samples of
-// "ECG.bfd" all come 500 per second.
-inline constexpr int kEcgSampleRate = 500;
+// "ECG.bfd" all come 500 per second (the driver interface's one constant).
+inline constexpr int kEcgSampleRate = VELMORA_ECG_SAMPLE_RATE;
 
 inline constexpr std::size_t kRecordSize = 8;
 

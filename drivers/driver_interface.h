@@ -17,6 +17,10 @@ extern "C" {
 /* Bytes of a device (DEVINFO) or channel (CHANINFO) description. */
 #define VELMORA_DESCRIPTION_SIZE 32
 
+/* The ECG recorder's rate: frames per second of its stream, records per second of
+ * "device.emu" and samples per second of "ECG.bfd". */
+#define VELMORA_ECG_SAMPLE_RATE 500
+
 /* Channel masks for Start: bit n enables channel n. */
 #define VELMORA_CHANNEL_ECG 0x1u         /* recorder channel 0, the ECG (uV) */
 #define VELMORA_CHANNEL_TEMPERATURE 0x2u /* recorder channel 1, degrees C */

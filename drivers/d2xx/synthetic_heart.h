@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "drivers/driver_interface.h"
+
 namespace velmora::sim {
 
 class SyntheticHeart {
  public:
-  static constexpr int kSampleRate = 500;
+  static constexpr int kSampleRate = VELMORA_ECG_SAMPLE_RATE;
 
   explicit SyntheticHeart(uint32_t seed = 20120312);
 
