@@ -268,6 +268,11 @@ void TfmTraining::ScaleChanged() {
 
 bool TfmTraining::Begin(const QString& ID, const QString& TimeLimit, const QString&,
                         float SesLevel) {
+  // The message must be a child of this modal window, or this window's modality would
+  // block its close button.
+  if (Message->parentWidget() != this) {
+    Message->setParent(this, Message->windowFlags());
+  }
   pSetup->hide();
   DeleteRecordFiles(ID + QStringLiteral("*.bfd"));
   IsRecorded = false;

@@ -185,16 +185,16 @@ void DrawBud(QPainter& p, QPointF top, double size, double colour) {
     p.drawPath(Petal(size * 0.75, size * 0.2));
     p.restore();
   }
-  QColor green(0x6d, 0xa8, 0x3c);
-  QColor pink(0xd8, 0x1b, 0x60);
-  QColor mixed = QColor::fromRgbF(green.redF() + (pink.redF() - green.redF()) * colour,
-                                  green.greenF() + (pink.greenF() - green.greenF()) * colour,
-                                  green.blueF() + (pink.blueF() - green.blueF()) * colour);
-  QRadialGradient fill(top + QPointF(-size * 0.15, -size * 0.7), size);
-  fill.setColorAt(0, mixed.lighter(150));
-  fill.setColorAt(1, mixed.darker(115));
+  // The petals show from the tip down as the bud ripens (no muddy mixed colour).
+  const QColor green(0x6d, 0xa8, 0x3c);
+  const QColor pink(0xe0, 0x2f, 0x6e);
+  QLinearGradient fill(0, -size * 1.05, 0, 0);  // in the bud's own coordinates, below
+  fill.setColorAt(0, colour > 0 ? pink.lighter(115) : green.lighter(120));
+  fill.setColorAt(std::clamp(colour * 0.85, 0.05, 0.9), colour > 0 ? pink : green);
+  fill.setColorAt(std::clamp(colour * 0.85 + 0.08, 0.1, 0.98), green);
+  fill.setColorAt(1, green.darker(115));
   p.setBrush(fill);
-  p.setPen(QPen(mixed.darker(150), 1.5));
+  p.setPen(QPen(QColor(0x27, 0x5c, 0x19), 1.5));
   p.save();
   p.translate(top);
   p.drawPath(Petal(size * 1.05, size * 0.5));

@@ -210,6 +210,19 @@ class SessionWindowsTest : public QObject {
     QCOMPARE(DaysToSeconds(window.Chart1->TimeMin()), 8.0);
     QVERIFY(RecordFiles(folder).isEmpty());
 
+    // The detector controls reach the device at once; the settings are saved on request.
+    window.cbAlgorithmManual->setChecked(true);
+    QVERIFY(window.Device()->IsManual());
+    window.cbInvert->setChecked(true);
+    QVERIFY(window.Device()->IsECGInvert());
+    window.cbInvert->setChecked(false);
+    window.edtAlgorithmSkipTime->setValue(350);
+    QVERIFY(db.Patient->GetValue(QStringLiteral("Training.Algorithm.SkipTime")).isEmpty());
+    window.sSpeedButton1->click();
+    QCOMPARE(db.Patient->GetValue(QStringLiteral("Training.Algorithm.SkipTime")), u"350");
+    QCOMPARE(db.Patient->GetValue(QStringLiteral("Training.Algorithm.Manual")), u"1");
+    QCOMPARE(db.Patient->GetValue(QStringLiteral("Training.Scale.Time")), u"8");
+
     window.sbStart->click();
     QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
     Ticks(window, 1);
