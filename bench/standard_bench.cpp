@@ -30,6 +30,17 @@ std::vector<double> Day(int intervals) {
   return rr;
 }
 
+// The beat ending each interval, at the running sum (s), as the indices place them.
+std::vector<double> BeatTimes(const std::vector<double>& rr) {
+  std::vector<double> times(rr.size());
+  double sum = 0.0;
+  for (std::size_t i = 0; i < rr.size(); ++i) {
+    sum += rr[i] / 1000.0;
+    times[i] = sum;
+  }
+  return times;
+}
+
 void BM_StandardIndices(benchmark::State& state) {
   const std::vector<double> rr = Day(static_cast<int>(state.range(0)));
   velmora::TStandardOptions options;
@@ -64,12 +75,7 @@ BENCHMARK(BM_SampleEntropy)->Unit(benchmark::kMillisecond);
 
 void BM_LombScargle(benchmark::State& state) {
   const std::vector<double> rr = Day(100000);
-  std::vector<double> times(rr.size());
-  double sum = 0.0;
-  for (std::size_t i = 0; i < rr.size(); ++i) {
-    sum += rr[i] / 1000.0;
-    times[i] = sum;
-  }
+  const std::vector<double> times = BeatTimes(rr);
   for (auto _ : state) {
     benchmark::DoNotOptimize(velmora::standard::LombScargleDensity(times, rr).Density.data());
   }
@@ -78,12 +84,7 @@ BENCHMARK(BM_LombScargle)->Unit(benchmark::kMillisecond);
 
 void BM_WelchOfSpline(benchmark::State& state) {
   const std::vector<double> rr = Day(100000);
-  std::vector<double> times(rr.size());
-  double sum = 0.0;
-  for (std::size_t i = 0; i < rr.size(); ++i) {
-    sum += rr[i] / 1000.0;
-    times[i] = sum;
-  }
+  const std::vector<double> times = BeatTimes(rr);
   for (auto _ : state) {
     const auto even = velmora::standard::SplineResample(times, rr, velmora::standard::kResampleHz);
     benchmark::DoNotOptimize(velmora::standard::WelchDensity(even, velmora::standard::kResampleHz,
