@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-cmake --build "$BUILD_DIR" --target game_session_screenshots velmora_language -j "${JOBS:-2}"
+cmake --build "$BUILD_DIR" --target game_session_screenshots velmora_language velmora_data velmora_pictures velmora_sounds -j "${JOBS:-2}"
 OUT="$BUILD_DIR/screenshots/game"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

@@ -7,3 +7,8 @@ velmora_gtest(game_process_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_process_test.cpp
   LIBS velmora::game_core
   DEPENDS velmora_game)
+
+# The game's window in this process: its frames in every phase, and its farewell to Velmora.
+velmora_qttest(test_game_window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_window_test.cpp
+  LIBS velmora::game_ui)
