@@ -59,7 +59,7 @@ TIndexesTab::TIndexesTab(const ReviewDocument& document, TMyHintWindow& hint,
   VBS = new TsIndStressBar(resFolder, panel);
   VBS->setObjectName(QStringLiteral("VBS"));
   for (TIndBar* bar : {static_cast<TIndBar*>(HB), static_cast<TIndBar*>(HBS)}) {
-    bar->setFixedHeight(64);
+    bar->setFixedHeight(80);
   }
   for (TIndBar* bar : {static_cast<TIndBar*>(VB), static_cast<TIndBar*>(VBS)}) {
     bar->setFixedWidth(120);
@@ -99,6 +99,7 @@ TIndexesTab::TIndexesTab(const ReviewDocument& document, TMyHintWindow& hint,
   RVIntIndexes1 = new QTextBrowser(panel);
   RVIntIndexes1->setObjectName(QStringLiteral("RVIntIndexes1"));
   RVIntIndexes1->setFrameShape(QFrame::NoFrame);
+  RVIntIndexes1->installEventFilter(this);
   btnCopyIndexes = new QToolButton(RVIntIndexes1);
   btnCopyIndexes->setObjectName(QStringLiteral("btnCopyIndexes"));
   btnCopyIndexes->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -167,6 +168,18 @@ void TIndexesTab::Refresh() {
 
 void TIndexesTab::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PlaceCopyButton();
+}
+
+bool TIndexesTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RVIntIndexes1 && event->type() == QEvent::Resize) {
+    PlaceCopyButton();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TIndexesTab::PlaceCopyButton() {
+  // 4 pixels inside the text view's top right corner.
   btnCopyIndexes->move(RVIntIndexes1->width() - btnCopyIndexes->width() - 4, 4);
 }
 

@@ -39,8 +39,10 @@ class TIndexesTab : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void PlaceCopyButton();
   void OnIndShowHint(TIndBar* bar, int x, int y, const TRegionInfo* region);
 
   const ReviewDocument& FDocument;

@@ -38,8 +38,7 @@ TSpectrumTab::TSpectrumTab(const ReviewDocument& document, QWidget* parent)
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(Chart4);
   split->addWidget(pies);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  split->setSizes({600, 400});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(split);
 }

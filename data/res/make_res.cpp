@@ -74,12 +74,13 @@ QImage DrawScale(int length, int thickness, bool vertical, const std::vector<Sto
 }
 
 // A golden five-pointed star with a marker line through its centre along the cross axis.
-QImage DrawStar(int size, bool vertical) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+QImage DrawStar(int width, int height, bool vertical) {
+  const int size = std::min(width, height);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  const QPointF c(size / 2.0, size / 2.0);
+  const QPointF c(width / 2.0, height / 2.0);
   const double outer = size * 0.44;
   const double inner = outer * 0.45;
   QPainterPath star;
@@ -102,9 +103,9 @@ QImage DrawStar(int size, bool vertical) {
   // The marker line shows the exact value under the star.
   p.setPen(QPen(QColor(30, 30, 30, 210), size * 0.035, Qt::SolidLine, Qt::RoundCap));
   if (vertical) {
-    p.drawLine(QPointF(size * 0.02, c.y()), QPointF(size * 0.98, c.y()));
+    p.drawLine(QPointF(width * 0.02, c.y()), QPointF(width * 0.98, c.y()));
   } else {
-    p.drawLine(QPointF(c.x(), size * 0.02), QPointF(c.x(), size * 0.98));
+    p.drawLine(QPointF(c.x(), height * 0.02), QPointF(c.x(), height * 0.98));
   }
   QRadialGradient gold(c - QPointF(size * 0.1, size * 0.12), outer * 1.2);
   gold.setColorAt(0.0, QColor(255, 250, 205));
@@ -157,17 +158,18 @@ int main(int argc, char** argv) {
       blue(60, 110, 220);
 
   bool ok = true;
-  // Sliders: 128 x 128. Horizontal scales 1024 x 48 (a bar 3/8 of the control's height),
-  // vertical scales 44 x 1024 (about a third of the control's width).
-  ok &= Save(DrawStar(128, false), out, "zvezda-dlia-gorizont.png");
-  ok &= Save(DrawStar(128, true), out, "zvezda-dlia-vertikaln.png");
+  // Sliders: 96 x 128 for the horizontal scales (a bar 36/128 of the control's height, the
+  // labels below it within the control), 128 x 80 for the vertical ones (a bar 44/128 of
+  // the control's width, the labels left of it).
+  ok &= Save(DrawStar(96, 128, false), out, "zvezda-dlia-gorizont.png");
+  ok &= Save(DrawStar(128, 80, true), out, "zvezda-dlia-vertikaln.png");
   ok &= Save(
-      DrawScale(1024, 48, false,
+      DrawScale(1024, 36, false,
                 Regions({{0, red}, {15, lightGreen}, {30, green}, {50, yellow}, {80, red}}, 100),
                 {0.15, 0.30, 0.50, 0.80}),
       out, "adaptacia.png");
   ok &=
-      Save(DrawScale(1024, 48, false, Regions({{0, blue}, {0.7, green}, {2, orange}, {5, red}}, 7),
+      Save(DrawScale(1024, 36, false, Regions({{0, blue}, {0.7, green}, {2, orange}, {5, red}}, 7),
                      {0.7 / 7, 2.0 / 7, 5.0 / 7}),
            out, "starenie.png");
   ok &= Save(

@@ -1,0 +1,107 @@
+// Screenshots of the review: a recording made from the reference ECG, each of the five
+// tabs and a hint over the stress bar, grabbed to PNG files.
+//
+// usage: review_screens PROGRAM_FOLDER SHARED_DATA OUTDIR WIDTHxHEIGHT
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "reference_recording.h"
+#include "review/hint_window.h"
+#include "review/index_bars.h"
+#include "review/indexes_tab.h"
+#include "review/participant_body.h"
+#include "review/signalsview.h"
+#include "storage/lang.h"
+
+using namespace velmora;
+
+namespace {
+
+class TFixedBody : public TParticipantBodySource {
+ public:
+  std::optional<TParticipantBody> Body() const override { return TParticipantBody{176, 72, "M"}; }
+};
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: review_screens PROGRAM_FOLDER SHARED_DATA OUTDIR WxH\n");
+    return 2;
+  }
+  const QString program = QString::fromLocal8Bit(argv[1]);
+  const QString shared = QString::fromLocal8Bit(argv[2]);
+  const QString out = QString::fromLocal8Bit(argv[3]);
+  const QStringList size = QString::fromLocal8Bit(argv[4]).split(QLatin1Char('x'));
+  const QString warning = LoadLanguage(program);
+  if (!warning.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(warning));
+  }
+  QDir().mkpath(out);
+  QTemporaryDir dir;
+  const QString prefix = dir.path() + QStringLiteral("/Testblock0001/");
+  QDir().mkpath(prefix);
+  QString error;
+  if (!test::WriteReferenceRecording(shared, prefix, 420, &error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+
+  TFixedBody body;
+  TfmSignalsview frame(nullptr, program + QStringLiteral("/res/"));
+  frame.SetBodySource(&body);
+  frame.resize(size.value(0).toInt(), size.value(1).toInt());
+  frame.show();
+  frame.SetSessionID(prefix);
+  // One excluded interval, so its label colour shows.
+  frame.Document().SetExcluded(9, true);
+  frame.Document().SetIgnoreInvalidRR(true);  // the warning would block the tab changes
+  Settle();
+
+  const char* names[] = {"1-beats", "2-spectrum", "3-histogram", "4-indexes", "5-statistics"};
+  for (int tab = 0; tab < 5; ++tab) {
+    frame.sPageControl1->setCurrentIndex(tab);
+    Settle();
+    frame.grab().save(out + QStringLiteral("/review-%1.png").arg(QLatin1String(names[tab])));
+  }
+
+  // A hint over the stress bar, as pointing at its region shows it, drawn into the frame's
+  // picture where it would appear on the screen.
+  frame.sPageControl1->setCurrentIndex(3);
+  Settle();
+  TsIndStressBar* bar = frame.tsintIndexes->VBS;
+  const QPoint inBar(static_cast<int>(bar->BarRect().center().x()),
+                     static_cast<int>(bar->ValueToPos(bar->Position())));
+  // The pointer really goes there, so the bar is not left again at once.
+  QCursor::setPos(bar->mapToGlobal(inBar));
+  Settle();
+  QMouseEvent move(QEvent::MouseMove, inBar, bar->mapToGlobal(inBar), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QImage shot = frame.grab().toImage();
+  TMyHintWindow& hint = frame.HintWindow();
+  if (hint.isVisible()) {
+    QPainter painter(&shot);
+    painter.drawImage(frame.mapFromGlobal(hint.pos()), hint.Picture());
+  } else {
+    std::fprintf(stderr, "no hint shown\n");
+  }
+  shot.save(out + QStringLiteral("/review-6-hint.png"));
+  return 0;
+}
