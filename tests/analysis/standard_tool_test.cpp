@@ -72,7 +72,7 @@ TEST(StandardTool, PrintsTheStandardIndicesAfterTheUnchangedList) {
   ASSERT_EQ(status, 0);
   const std::string with = RunHrv("--standard " + file.string(), status);
   ASSERT_EQ(status, 0);
-  ASSERT_EQ(with.substr(0, plain.size()), plain) << "the specified list stays first and unchanged";
+  ASSERT_EQ(with.substr(0, plain.size()), plain) << "the result list stays first and unchanged";
   std::smatch match;
   const std::string extra = with.substr(plain.size());
   ASSERT_TRUE(std::regex_search(extra, match, std::regex("\nSDNN_STD=([0-9.]+)\n")));

@@ -23,7 +23,7 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
 std::filesystem::path IndicesCsvFile(const std::filesystem::path& beatsCsv);
 
 // The beats CSV (suspicious intervals marked as the review marks them) and, beside it,
-// the specified result list followed by the standard indices as key/value CSV. Both
+// the HRV result list followed by the standard indices as key/value CSV. Both
 // files or neither.
 bool ExportCsv(const TRRList& beats, const std::filesystem::path& beatsCsv, std::string& error);
 
