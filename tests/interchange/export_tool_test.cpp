@@ -177,6 +177,19 @@ TEST_F(ExportTool, CsvHoldsOneRowPerBeatAndTheResultListsBeside) {
   EXPECT_NE(indices.find("\nRMSSD_STD,"), std::string::npos);
 }
 
+TEST_F(ExportTool, AStageExportsItsOwnFiles) {
+  const std::vector<TRecordPair> stage = {{1.0f, 0.0f}, {1.9f, 900.0f}, {2.7f, 800.0f}};
+  Write(exam_ / "2_RR.bfd", EncodeRecordFile("", stage));
+  const fs::path out = scratch_.Path() / "stage2.csv";
+  const TRun run = RunProgram("velmora-export", Quoted(exam_) + " --stage 2 --csv " + Quoted(out));
+  ASSERT_EQ(run.Status, 0) << run.Out;
+  std::string csv, error;
+  ASSERT_TRUE(ReadWholeFile(out, csv, error)) << error;
+  // The examination's own badrr.dat (beat 2) belongs to stage 1 and excludes nothing here.
+  EXPECT_EQ(csv,
+            "time_s,rr_ms,excluded,suspicious\n1.000,900.0,0,0\n1.900,800.0,0,0\n2.700,,0,0\n");
+}
+
 TEST_F(ExportTool, FailuresLeaveNoFile) {
   const fs::path out = scratch_.Path() / "never.edf";
   const fs::path empty_exam = participant_ / "Testblock0002";
