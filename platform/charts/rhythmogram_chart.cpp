@@ -32,6 +32,12 @@ class TColouredLine : public QCPLayerable {
     auto begin = first == FPoints.begin() ? first : first - 1;
     const auto end = std::upper_bound(begin, FPoints.end(), x->range().upper + 1,
                                       [](double v, const TColouredPoint& p) { return v < p.X; });
+    const auto count = std::distance(begin, end);
+    const QRect area = mParentPlot->axisRect()->rect();
+    if (count > 2 * std::max(1, area.width())) {
+      DrawColumns(painter, begin, end, area);
+      return;
+    }
     QPolygonF run;
     QColor colour;
     auto flush = [&] {
@@ -68,6 +74,52 @@ class TColouredLine : public QCPLayerable {
   }
 
  private:
+  using Iterator = std::vector<TColouredPoint>::const_iterator;
+
+  // Far more points than pixel columns: one vertical stroke per column from its lowest to
+  // its highest value, joined to the next column, in the column's most telling colour
+  // (a coloured segment wins over the plain one), so long recordings draw in
+  // milliseconds and no flagged interval disappears.
+  void DrawColumns(QCPPainter* painter, Iterator begin, Iterator end, const QRect& area) const {
+    QCPAxis* x = mParentPlot->xAxis;
+    QCPAxis* y = mParentPlot->yAxis;
+    painter->setAntialiasing(false);
+    const int left = area.left();
+    const int width = area.width() + 1;
+    std::vector<double> low(static_cast<std::size_t>(width), INFINITY);
+    std::vector<double> high(static_cast<std::size_t>(width), -INFINITY);
+    std::vector<QColor> colour(static_cast<std::size_t>(width));
+    const QColor plain = begin->SegmentColor;
+    for (auto it = begin; it != end; ++it) {
+      const int column = static_cast<int>(x->coordToPixel(it->X)) - left;
+      if (column < 0 || column >= width) {
+        continue;
+      }
+      const auto c = static_cast<std::size_t>(column);
+      low[c] = std::min(low[c], it->Y);
+      high[c] = std::max(high[c], it->Y);
+      if (!colour[c].isValid() || (colour[c] == plain && it->SegmentColor != plain)) {
+        colour[c] = it->SegmentColor;
+      }
+    }
+    double lastY = NAN;
+    for (int c = 0; c < width; ++c) {
+      const auto i = static_cast<std::size_t>(c);
+      if (!colour[i].isValid()) {
+        continue;
+      }
+      double top = y->coordToPixel(high[i]);
+      double bottom = y->coordToPixel(low[i]);
+      if (!std::isnan(lastY)) {
+        top = std::min(top, lastY);
+        bottom = std::max(bottom, lastY);
+      }
+      painter->setPen(QPen(colour[i], 1));
+      painter->drawLine(QPointF(left + c, top), QPointF(left + c, bottom));
+      lastY = y->coordToPixel((low[i] + high[i]) / 2);
+    }
+  }
+
   const std::vector<TColouredPoint>& FPoints;
 };
 
