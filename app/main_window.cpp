@@ -31,6 +31,7 @@
 #include "app/results_page.h"
 #include "app/session_launcher.h"
 #include "app/toolbar_icons.h"
+#include "review/signalsview.h"
 #include "storage/lang.h"
 #include "storage/name_value_lines.h"
 #include "storage/program_paths.h"
@@ -70,6 +71,15 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 
   DefDBPath = ProgramPaths().DBRoot;
   db_ = std::make_unique<TPatientDatabase>(DefDBPath);
+
+  // The review frame on the page "ВРС", reading the card as shown.
+  body_ = std::make_unique<TCardBodySource>(card_);
+  review_ = new TfmSignalsview(tsResultsRR->ReviewHost(), ProgramPaths().ResFolder);
+  review_->setObjectName(QStringLiteral("fmSignalsview"));
+  tsResultsRR->ReviewHost()->layout()->addWidget(review_);
+  review_->SetDatabase(&db_->Db());
+  review_->SetBodySource(body_.get());
+  review_->SetCardSource([this] { return ReportCardOf(*card_); });
   PageControl1->setCurrentIndex(0);
   tsResultsRR->Pages()->setCurrentIndex(0);
 
@@ -78,7 +88,8 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfmMain::~TfmMain() {
-  // The lists go before the database: nothing may reach it once it is gone.
+  // Nothing may reach the database once it is gone.
+  review_->SetDatabase(nullptr);
   sessions_.reset();
 }
 

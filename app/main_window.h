@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "app/card_sources.h"
 #include "app/card_values.h"
 #include "app/main_actions.h"
 #include "app/password_store.h"
@@ -35,6 +36,8 @@ class TPatientCard;
 class TPatientDatabase;
 class TPatientTV;
 class TResultsPage;
+class TfmDynamics;
+class TfmSignalsview;
 class TSessionLauncher;
 class TfmAboutPatient;
 class TfmChangePwd;
@@ -86,6 +89,9 @@ class TfmMain : public QMainWindow {
   TfmFind* Find() const { return fmFind_; }
   TSessionLauncher& Sessions() { return *sessions_; }
   const TPasswordStore& Password() const { return password_; }
+  TfmSignalsview* Review() const { return review_; }
+  // Created on first use.
+  TfmDynamics* Dynamics() const { return dynamics_; }
 
   // The card's gender: "M", "W" or empty.
   QString GetCurrentPatientSex() const;
@@ -186,6 +192,9 @@ class TfmMain : public QMainWindow {
   TfmAboutPatient* fmAboutPatient_ = nullptr;
   TfmFind* fmFind_ = nullptr;
   std::unique_ptr<TSessionLauncher> sessions_;
+  std::unique_ptr<TCardBodySource> body_;
+  TfmSignalsview* review_ = nullptr;
+  TfmDynamics* dynamics_ = nullptr;
   QTimer idle_;
 };
 

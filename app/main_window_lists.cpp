@@ -16,6 +16,7 @@
 #include "app/patient_card.h"
 #include "app/patient_database.h"
 #include "app/results_page.h"
+#include "review/signalsview.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -193,6 +194,7 @@ void TfmMain::OnCardEdited(bool identifierChanged, bool genderClicked) {
     // The review's results depend on the gender: open the base session again.
     IsSexChanged = true;
     RefocusSeance();
+    review_->Recalculate();
     IsSexChanged = false;
   }
 }

@@ -15,6 +15,8 @@
 #include "app/session_buttons.h"
 #include "app/session_launcher.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "review/dynamics_window.h"
+#include "review/signalsview.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -204,14 +206,19 @@ void TfmMain::DynamicsClick() {
   if (seance == nullptr) {
     return;
   }
+  if (dynamics_ == nullptr) {
+    dynamics_ = new TfmDynamics(this);
+    dynamics_->SetCardSource([this] { return ReportCardOf(*card_); });
+  }
+  dynamics_->Execute(seance->ID);
 }
 
 void TfmMain::ReviewSetSessionID(const QString& sessionID) {
-  (void)sessionID;
+  review_->SetSessionID(sessionID);
 }
 
 bool TfmMain::ReviewSaveChanges() {
-  return true;
+  return review_->SaveChanges(true);
 }
 
 }  // namespace velmora

@@ -12,3 +12,7 @@ velmora_qttest(test_app_workflow
   SOURCES main_window_workflow_test.cpp app_test_support.h
   LIBS velmora::app
   DEPENDS velmora_language)
+velmora_qttest(test_app_end_to_end
+  SOURCES end_to_end_test.cpp app_test_support.h
+  LIBS velmora::app
+  DEPENDS velmora_language Velmora)

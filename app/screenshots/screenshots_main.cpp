@@ -1,0 +1,196 @@
+// velmora-screens: runs the program's main window from a program folder through the
+// operator's workflow (participants, a monitoring examination recorded on the emulated
+// recorder, its review, notes, dialogs) and saves a picture of every window on the way.
+//   velmora-screens <program folder> <output folder> <width> <height>
+// The language is the program folder's own ("Language/language.ini").
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "acquisition/emulation_clock.h"
+#include "app/data_tree.h"
+#include "app/find_dialog.h"
+#include "app/main_window.h"
+#include "app/notes_page.h"
+#include "app/password_dialogs.h"
+#include "app/patient_card.h"
+#include "app/patient_database.h"
+#include "app/results_page.h"
+#include "app/session_launcher.h"
+#include "app/startup.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "sessions/ses_duration_mon_dialog.h"
+#include "sessions/training_mon_window.h"
+#include "sessions/training_type_dialog.h"
+#include "storage/lang.h"
+
+using namespace velmora;
+
+namespace {
+
+class TFastClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override {
+    using namespace std::chrono;
+    return 10 * duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+};
+
+QString g_out;
+QSize g_size;
+
+void Save(QWidget* w, const QString& name) {
+  QApplication::processEvents();
+  const QString file = g_out + u'/' + name + QStringLiteral(".png");
+  if (!w->grab().save(file)) {
+    std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+  }
+}
+
+// Runs `act` on the next modal window.
+void OnNextModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      QTimer::singleShot(300, modal, [act, modal] { act(modal); });
+    }
+  });
+  timer->start();
+}
+
+void Shoot(QDialog* dialog, const QString& name) {
+  dialog->show();
+  dialog->adjustSize();
+  Save(dialog, name);
+  dialog->hide();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: velmora-screens <program folder> <output> <width> <height>\n");
+    return 2;
+  }
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+  const QString program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+  g_out = QString::fromLocal8Bit(argv[2]);
+  g_size = QSize(QString::fromLatin1(argv[3]).toInt(), QString::fromLatin1(argv[4]).toInt());
+  QDir().mkpath(g_out);
+  InitialiseUnits(program + QStringLiteral("Velmora"));
+  const bool english = LanguageName() == QStringLiteral("English");
+
+  TFastClock clock;
+  TfmMain w;
+  w.Sessions().Config = [&clock] {
+    TSessionConfig config = SessionConfigFromSettings();
+    config.Clock = &clock;
+    return config;
+  };
+  w.setWindowState(Qt::WindowNoState);
+  w.resize(g_size);
+  w.show();
+  QApplication::processEvents();
+
+  // Participants as an operator would type them.
+  const QStringList names =
+      english ? QStringList{"Baker", "Carter", "Ellis", "Morgan", "Walsh"}
+              : QStringList{"Баранова", "Васильев", "Егорова", "Морозов", "Соколова"};
+  for (const QString& name : names) {
+    w.AddPatient();
+    w.Card()->IdentifierField()->setText(name);
+  }
+  w.PatientTV()->FocusRow(w.PatientTV()->Model().Captions().indexOf(names.last()));
+  auto field = [&w](const char* name) { return w.findChild<QLineEdit*>(QLatin1StringView(name)); };
+  field("ESurname")->setText(english ? QStringLiteral("Irene") : QStringLiteral("Ирина"));
+  field("EAge")->setText(QStringLiteral("41"));
+  field("EAddress")
+      ->setText(english ? QStringLiteral("12 Mill Lane") : QStringLiteral("ул. Мельничная, 12"));
+  field("EPhone")->setText(QStringLiteral("+7 900 123-45-67"));
+  field("EEducation")->setText(english ? QStringLiteral("university") : QStringLiteral("высшее"));
+  field("EOccupation")->setText(english ? QStringLiteral("teacher") : QStringLiteral("учитель"));
+  field("EJob")->setText(english ? QStringLiteral("School 5") : QStringLiteral("школа № 5"));
+  w.findChild<QRadioButton*>(QStringLiteral("rbFemale"))->click();
+  w.findChild<QSpinBox*>(QStringLiteral("EAntro1"))->setValue(167);
+  w.findChild<QSpinBox*>(QStringLiteral("EAntro5"))->setValue(61);
+  w.SaveChanges();
+  Save(&w, QStringLiteral("01-participants"));
+
+  // The dialogs of the card and the list.
+  Shoot(w.AboutPatient(), QStringLiteral("02-password"));
+  Shoot(w.findChild<TfmChangePwd*>(), QStringLiteral("03-change-password"));
+  w.Find()->Text()->setText(english ? QStringLiteral("mor") : QStringLiteral("мор"));
+  Shoot(w.Find(), QStringLiteral("04-find"));
+  w.PatientTV()->FocusRow(w.PatientTV()->Model().Captions().indexOf(names.last()));
+
+  // A monitoring examination on the emulated recorder, with the dialogs on the way.
+  OnNextModal([](QWidget* modal) {
+    Save(modal, QStringLiteral("05-session-type"));
+    OnNextModal([](QWidget* modal) {
+      auto* duration = qobject_cast<TfmSesDurationMon*>(modal);
+      duration->SESessionDuration->setText(QStringLiteral("00:30"));
+      Save(modal, QStringLiteral("06-monitoring-length"));
+      OnNextModal([](QWidget* modal) {
+        auto* window = qobject_cast<TfmTrainingMon*>(modal);
+        window->resize(g_size);
+        window->sbStart->click();
+        QTimer::singleShot(1500, window,
+                           [window] { Save(window, QStringLiteral("07-monitoring")); });
+      });
+      duration->sButton1->click();
+    });
+    qobject_cast<TfmTrainingType*>(modal)->sButton1->click();
+  });
+  w.AddSeance();
+  QApplication::processEvents();
+  w.UpdateIdle();
+  Save(&w, QStringLiteral("08-review"));
+  w.Results()->Pages()->setCurrentIndex(1);
+  w.Notes()->Editor()->insertPlainText(
+      english ? QStringLiteral("Calm breathing; the participant slept badly the night before.")
+              : QStringLiteral("Дыхание спокойное; накануне участница плохо спала."));
+  Save(&w, QStringLiteral("09-notes"));
+  w.Results()->Pages()->setCurrentIndex(0);
+
+  // An examination not started yet.
+  auto* db = &w.Database();
+  db->AddSeance(w.PatientTV()->FocusedPatient()->ID, QDateTime::currentDateTime().addSecs(60));
+  w.sbPatientViewClick();
+  w.sbPatientViewClick();
+  w.CourseTV()->FocusRow(0);
+  w.UpdateIdle();
+  w.Pages()->setCurrentWidget(w.IncompletePage());
+  Save(&w, QStringLiteral("10-incomplete"));
+  w.Pages()->setCurrentIndex(0);
+  Save(&w, QStringLiteral("11-examination-card"));
+
+  // The dynamics window.
+  w.CourseTV()->FocusRow(1);
+  OnNextModal([](QWidget* modal) {
+    modal->resize(g_size);
+    QTimer::singleShot(300, modal, [modal] {
+      Save(modal, QStringLiteral("12-dynamics"));
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+  });
+  w.DynamicsClick();
+  w.close();
+  return 0;
+}
