@@ -24,6 +24,9 @@
 #include "review/signalsview.h"
 #include "review_test_support.h"
 #include "sessions/session_invalid_rr_dialog.h"
+#include "storage/db.h"
+#include "storage/db_records.h"
+#include "storage/seance_data.h"
 
 using namespace velmora;
 
@@ -220,6 +223,60 @@ class ReviewFrameTest : public QObject {
     QVERIFY2(beats.size() >= 35 && beats.size() <= 38, qPrintable(QString::number(beats.size())));
     QVERIFY(!QFile::exists(prefix + "badrr.dat"));
     QVERIFY(!frame->IsModified());
+  }
+
+  void ignoreAndInversionAreStoredWithTheExamination() {
+    // A real database: participant "Ann" with one examination holding the recording.
+    TDB db;
+    db.Open(dir.path() + "/DB/");
+    QVERIFY(db.Patient->Add("Ann"));
+    const QString participant = db.Patient->ID();
+    TSeanceData seance;
+    seance.Date = "01-02-2026 10:00";
+    QVERIFY(CreateSeanceRecord(db, participant, seance));
+    const QString exam = seance.ID;
+    test::WriteSyntheticEcg(exam, 20, 800);
+    test::WriteBeats(exam, test::BeatTimes(IntervalsWithOneLong(22), 300));
+    frame->SetDatabase(&db);
+    frame->SetSessionID(exam);
+    QVERIFY(frame->Document().InvalidRR());
+    QVERIFY(!frame->Document().IgnoreInvalidRR());
+
+    AnswerNextDialog(
+        [](QWidget* modal) { qobject_cast<TfmSessionInvalidRR*>(modal)->sButton2->click(); });
+    frame->sPageControl1->setCurrentIndex(1);
+    QVERIFY(frame->SaveChanges(false));
+    db.Seance->Find(exam);
+    QCOMPARE(db.Seance->GetValue("IgnoreInvalidRR"), QString("1"));
+
+    // Reopened: no warning (it would block here), the acceptance is remembered.
+    frame->sPageControl1->setCurrentIndex(0);
+    frame->SetSessionID(QString());
+    frame->SetSessionID(exam);
+    QVERIFY(frame->Document().IgnoreInvalidRR());
+    frame->sPageControl1->setCurrentIndex(1);
+    QCOMPARE(frame->sPageControl1->currentIndex(), 1);
+    frame->sPageControl1->setCurrentIndex(0);
+
+    // An edit lowers it again, and saving stores "0" with the owner's name in the header.
+    frame->Document().DeleteBeat(3);
+    QVERIFY(!frame->Document().IgnoreInvalidRR());
+    QVERIFY(frame->SaveChanges(false));
+    db.Seance->Find(exam);
+    QCOMPARE(db.Seance->GetValue("IgnoreInvalidRR"), QString("0"));
+    QVERIFY(test::ReadBytes(exam + "RR.bfd").contains("Patient=Ann\r\n"));
+
+    // Inversion flips "InverseECG" and the values on screen.
+    const double first = frame->Document().Ecg().Value[100];
+    ClickMessageBox(QMessageBox::Yes);
+    frame->InvertEcg();
+    QCOMPARE(frame->Document().Ecg().Value[100], -first);
+    db.Seance->Find(exam);
+    QCOMPARE(db.Seance->GetValue("InverseECG"), QString("1"));
+    frame->SetSessionID(QString());
+    frame->SetSessionID(exam);
+    QCOMPARE(frame->Document().Ecg().Value[100], -first);
+    frame->SetDatabase(nullptr);
   }
 
   void stressBarSwitchesScaleAndHintFadesIn() {
