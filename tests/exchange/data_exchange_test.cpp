@@ -120,33 +120,8 @@ TEST_F(Channel, ForeignSizeFieldsThatCannotHoldRecordsAreRefused) {
   EXPECT_EQ(raw.Field(0), 2097152u);
 }
 
-// A child process that takes the channel's mutex and tells us through a pipe; it then
-// holds it until killed, or dies at once without releasing it.
 pid_t SpawnHolder(const std::string& channel, bool dieHolding) {
-  int ready[2];
-  if (pipe(ready) != 0) {
-    return -1;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    NamedMutex mutex;
-    if (!mutex.Open(("mut" + channel).c_str()) ||
-        !Holds(mutex.Lock(std::chrono::milliseconds(1000)))) {
-      _exit(1);
-    }
-    const char byte = 1;
-    (void)!write(ready[1], &byte, 1);
-    if (dieHolding) {
-      _exit(0);
-    }
-    pause();
-    _exit(0);
-  }
-  char byte = 0;
-  close(ready[1]);
-  (void)!read(ready[0], &byte, 1);
-  close(ready[0]);
-  return byte == 1 ? child : -1;
+  return testing::SpawnMutexHolder({"mut" + channel}, dieHolding);
 }
 
 TEST_F(Channel, PeerHoldingTheMutexCostsOnlyTheBoundedWait) {

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "sessions/game_engine.h"
+#include "tests/exchange/channel_test_support.h"
 #include "tests/sessions/game_test_support.h"
 
 namespace velmora {
@@ -181,27 +182,10 @@ TEST_F(GameEngine, PulseSensorBeatsBeforeTheGameAreNeitherRecordedNorSent) {
 
 TEST_F(GameEngine, GameHoldingAMutexDoesNotStallTheTick) {
   Engine.GameStarted();
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    // A game that hangs while holding both channels.
-    NamedMutex in;
-    NamedMutex out;
-    const bool held = in.Open(("mut" + GameChannelName(kChannelFromGame)).c_str()) &&
-                      out.Open(("mut" + GameChannelName(kChannelToGame)).c_str()) &&
-                      Holds(in.Lock(std::chrono::milliseconds(1000))) &&
-                      Holds(out.Lock(std::chrono::milliseconds(1000)));
-    const char byte = held ? 1 : 0;
-    (void)!write(ready[1], &byte, 1);
-    pause();
-    _exit(0);
-  }
-  char byte = 0;
-  close(ready[1]);
-  (void)!read(ready[0], &byte, 1);
-  close(ready[0]);
-  ASSERT_EQ(byte, 1);
+  // A game that hangs while holding both channels.
+  const pid_t child = testing::SpawnMutexHolder(
+      {"mut" + GameChannelName(kChannelFromGame), "mut" + GameChannelName(kChannelToGame)}, false);
+  ASSERT_GT(child, 0);
   const auto started = std::chrono::steady_clock::now();
   const TGameMessages messages = Engine.HandleMessages();
   for (int i = 0; i < 3; ++i) {

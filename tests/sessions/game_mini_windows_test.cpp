@@ -20,12 +20,6 @@
 namespace velmora {
 namespace {
 
-class TManualClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
-
 QStringList RecordFiles(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
 }
@@ -65,7 +59,7 @@ class MiniWindowsTest : public QObject {
     return ticks;
   }
 
-  TManualClock Clock;
+  testing::TManualClock Clock;
 
  private slots:
   void init() { qputenv("QT_QPA_PLATFORM", "offscreen"); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/emulation_clock.h"
 #include "acquisition/record_file.h"
 #include "platform/sharedmem/named_mutex.h"
 #include "platform/sharedmem/shared_memory.h"
@@ -17,6 +18,13 @@
 #include "sessions/exchange/game_message.h"
 
 namespace velmora::testing {
+
+// The device's playback clock, stepped by the test.
+class TManualClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
 
 // Sets the channel suffix for this process (and the games it starts) and removes the
 // channels again at the end.

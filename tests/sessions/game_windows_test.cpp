@@ -18,12 +18,6 @@
 namespace velmora {
 namespace {
 
-class TManualClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
-
 QStringList RecordFiles(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
 }
@@ -57,7 +51,7 @@ class GameWindowsTest : public QObject {
     return TGameLauncher::DataFolder(kProgram) + QStringLiteral("results.txt");
   }
 
-  TManualClock Clock;
+  testing::TManualClock Clock;
   std::unique_ptr<testing::OwnGameChannels> Channels;
 
  private slots:

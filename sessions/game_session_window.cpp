@@ -1,0 +1,57 @@
+#include "sessions/game_session_window.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include "sessions/exchange/game_message.h"
+#include "sessions/training_common.h"
+
+namespace velmora {
+
+TGameChannels::TGameChannels() {
+  DataReader.Open(GameChannelName(kChannelFromGame).c_str());
+  DataWriter.Open(GameChannelName(kChannelToGame).c_str());
+}
+
+QString GameStartErrorText(const QString& gameFile) {
+  QString text = TrainingTexts().GameStartError;
+  const QString path = QDir::toNativeSeparators(gameFile);
+  return text.contains(QStringLiteral("%s")) ? text.replace(QStringLiteral("%s"), path)
+                                             : text.arg(path);
+}
+
+namespace game_window {
+
+bool HandleGame(QWidget* window, TGameEngine& engine, const TGameLauncher& game) {
+  if (engine.IsGameRunning && !game.IsRunning()) {
+    engine.GameEnded();
+    return true;
+  }
+  if (engine.HandleMessages().Close) {
+    // The program comes back to the front as the game leaves.
+    if (QWidget* main = window->parentWidget()) {
+      main->window()->raise();
+      main->window()->activateWindow();
+    }
+    return true;
+  }
+  return false;
+}
+
+bool StartGame(TGameLauncher& game, const QString& programFolder, const QStringList& arguments,
+               const std::function<void(const QString&)>& showError) {
+  if (game.Start(programFolder, arguments)) {
+    return true;
+  }
+  showError(GameStartErrorText(TGameLauncher::GameFile(programFolder)));
+  return false;
+}
+
+void ShowStartErrorBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, parent->windowTitle(), text, QMessageBox::Cancel, parent);
+  box.exec();
+}
+
+}  // namespace game_window
+
+}  // namespace velmora
