@@ -81,30 +81,22 @@ int TfmDynamics::Execute(const QString& sessionId) {
 }
 
 bool TfmDynamics::SaveRtf() {
-  const QString chosen = FChooseFile ? FChooseFile(this, false) : QString();
-  if (chosen.isEmpty())
-    return false;
-  QString error;
-  if (SaveReportRtf(*rvECGConclusion->document(), richtext::WithRtfExtension(chosen), &error))
-    return true;
-  QMessageBox::warning(
-      this, windowTitle(),
-      LangText(u"rpt.save.failed", QStringLiteral("Не удалось сохранить файл:\r\n%1")).arg(error));
-  return false;
+  return Save(false);
 }
 
 bool TfmDynamics::SavePdf() {
-  const QString chosen = FChooseFile ? FChooseFile(this, true) : QString();
-  if (chosen.isEmpty())
-    return false;
-  QString error;
+  return Save(true);
+}
+
+bool TfmDynamics::Save(bool pdf) {
+  QString message;
+  const QString chosen = FChooseFile ? FChooseFile(this, pdf) : QString();
   const QString title =
       LangText(u"app.title", QStringLiteral("Velmora")) + QStringLiteral(" - ") + windowTitle();
-  if (SaveReportPdf(*rvECGConclusion->document(), WithPdfExtension(chosen), title, &error))
+  if (SaveChosenReport(*rvECGConclusion->document(), chosen, pdf, title, &message))
     return true;
-  QMessageBox::warning(
-      this, windowTitle(),
-      LangText(u"rpt.save.failed", QStringLiteral("Не удалось сохранить файл:\r\n%1")).arg(error));
+  if (!message.isEmpty())
+    QMessageBox::warning(this, windowTitle(), message);
   return false;
 }
 

@@ -45,6 +45,8 @@ class TfmDynamics : public QDialog {
   bool SavePdf();
 
  private:
+  bool Save(bool pdf);
+
   richtext::RichTextEditor* rvECGConclusion = nullptr;
   QPushButton* btnCopy = nullptr;
   QPushButton* btnClose = nullptr;

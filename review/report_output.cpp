@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "platform/richtext/document_printer.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "platform/richtext/rtf_writer.h"
+#include "storage/lang.h"
 
 namespace velmora {
 namespace {
@@ -55,6 +57,20 @@ bool SaveReportPdf(const QTextDocument& document, const QString& path, const QSt
   }
   temporary.setAutoRemove(false);
   return true;
+}
+
+bool SaveChosenReport(const QTextDocument& document, const QString& chosen, bool pdf,
+                      const QString& jobTitle, QString* message) {
+  if (chosen.isEmpty())
+    return false;
+  QString error;
+  const bool saved = pdf ? SaveReportPdf(document, WithPdfExtension(chosen), jobTitle, &error)
+                         : SaveReportRtf(document, richtext::WithRtfExtension(chosen), &error);
+  if (!saved && message != nullptr) {
+    *message =
+        LangText(u"rpt.save.failed", QStringLiteral("Не удалось сохранить файл:\r\n%1")).arg(error);
+  }
+  return saved;
 }
 
 QString WithPdfExtension(const QString& fileName) {

@@ -15,6 +15,12 @@ bool SaveReportRtf(const QTextDocument& document, const QString& path, QString* 
 bool SaveReportPdf(const QTextDocument& document, const QString& path, const QString& jobTitle,
                    QString* error);
 
+// A save command of a report window: `chosen` (empty: cancelled) gets its extension
+// (".rtf" or ".pdf" unless the name already holds it) and the document is saved there.
+// False when cancelled or failed; on failure `message` is the text to show the operator.
+bool SaveChosenReport(const QTextDocument& document, const QString& chosen, bool pdf,
+                      const QString& jobTitle, QString* message);
+
 // The name the save dialogs' PDF choice writes: ".pdf" appended unless the chosen name
 // already contains it (as ".rtf" for RTF).
 QString WithPdfExtension(const QString& fileName);

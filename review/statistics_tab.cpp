@@ -135,30 +135,20 @@ void TStatisticsTab::Clear() {
 }
 
 bool TStatisticsTab::SaveRtf() {
-  const QString chosen = FChooseFile ? FChooseFile(this, false) : QString();
-  if (chosen.isEmpty())
-    return false;
-  QString error;
-  if (SaveReportRtf(*FEditor->document(), richtext::WithRtfExtension(chosen), &error))
-    return true;
-  if (FReportError)
-    FReportError(this,
-                 LangText(u"rpt.save.failed", QStringLiteral("Не удалось сохранить файл:\r\n%1"))
-                     .arg(error));
-  return false;
+  return Save(false);
 }
 
 bool TStatisticsTab::SavePdf() {
-  const QString chosen = FChooseFile ? FChooseFile(this, true) : QString();
-  if (chosen.isEmpty())
-    return false;
-  QString error;
-  if (SaveReportPdf(*FEditor->document(), WithPdfExtension(chosen), JobTitle(), &error))
+  return Save(true);
+}
+
+bool TStatisticsTab::Save(bool pdf) {
+  QString message;
+  const QString chosen = FChooseFile ? FChooseFile(this, pdf) : QString();
+  if (SaveChosenReport(*FEditor->document(), chosen, pdf, JobTitle(), &message))
     return true;
-  if (FReportError)
-    FReportError(this,
-                 LangText(u"rpt.save.failed", QStringLiteral("Не удалось сохранить файл:\r\n%1"))
-                     .arg(error));
+  if (!message.isEmpty() && FReportError)
+    FReportError(this, message);
   return false;
 }
 

@@ -54,6 +54,7 @@ class TStatisticsTab : public QWidget {
   void SetErrorReporter(ErrorReporter reporter) { FReportError = std::move(reporter); }
 
  private:
+  bool Save(bool pdf);
   void SetNotice(const QString& notice);
   QString JobTitle() const;
 
