@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -81,11 +82,19 @@ TBeatsTab::TBeatsTab(ReviewDocument& document, QWidget* parent)
   PanelTime->setMinimumWidth(170);
   PanelTime->setAlignment(Qt::AlignCenter);
   PanelTime->setFrameShape(QFrame::StyledPanel);
+  // The right button belongs to the beat menu, so the ECG chart copies from a button.
+  sbCopyECG = new QToolButton(this);
+  sbCopyECG->setObjectName(QStringLiteral("sbCopyECG"));
+  sbCopyECG->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  sbCopyECG->setToolTip(
+      LangText(u"svf.btn.copy_to_clipboard", QStringLiteral("Скопировать график в буфер обмена")));
+  connect(sbCopyECG, &QToolButton::clicked, Chart1, &TEcgReviewChart::CopyToClipboard);
   auto* scrollRow = new QHBoxLayout;
   scrollRow->addWidget(ScrollBar1, 1);
   scrollRow->addWidget(PanelTime);
   scrollRow->addWidget(sbZoomOut);
   scrollRow->addWidget(sbZoomIn);
+  scrollRow->addWidget(sbCopyECG);
 
   Chart3 = new TRhythmogramChart(this);
   Chart3->setObjectName(QStringLiteral("Chart3"));

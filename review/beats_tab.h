@@ -52,6 +52,7 @@ class TBeatsTab : public QWidget {
   QScrollBar* ScrollBar1 = nullptr;
   QToolButton* sbZoomIn = nullptr;
   QToolButton* sbZoomOut = nullptr;
+  QToolButton* sbCopyECG = nullptr;
   QLabel* PanelTime = nullptr;
   TRhythmogramChart* Chart3 = nullptr;
   TScatterChart* Chart5 = nullptr;

@@ -1,6 +1,7 @@
 #include "review/spectrum_tab.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -56,7 +57,9 @@ void TSpectrumTab::Refresh() {
   auto slice = [&](const char* key, const QString& format, const QColor& colour,
                    std::vector<TPieSlice>& slices) {
     if (const auto value = FDocument.ResultValue(key)) {
-      slices.push_back({format.arg(*value, 4, 'f', 2), PieSliceSize(*value), colour});
+      // The user's decimal separator, as every number on screen.
+      slices.push_back(
+          {format.arg(QLocale().toString(*value, 'f', 2)), PieSliceSize(*value), colour});
     }
   };
   const QColor lime(0x00, 0xFF, 0x00);
