@@ -26,6 +26,8 @@ TfmDynamics::TfmDynamics(QWidget* parent)
   setObjectName(QStringLiteral("TfmDynamics"));
   setWindowTitle(LangText(u"df.caption", QStringLiteral("Динамика")));
   rvECGConclusion->setObjectName(QStringLiteral("rvECGConclusion"));
+  rvECGConclusion->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  rvECGConclusion->setLineWrapColumnOrWidth(kReportTextWidth);
 
   btnCopy = new QPushButton(LangText(u"df.btn1", QStringLiteral("Копировать выделенный фрагмент в "
                                                                 "буфер обмена")),

@@ -10,6 +10,10 @@ class QTextDocument;
 
 namespace velmora {
 
+// The width of the text on an A4 page with 20 mm margins, in pixels at 96 dpi: the report
+// editors wrap there, so the screen shows the lines the paper will.
+inline constexpr int kReportTextWidth = 643;
+
 // True when the file is in place; otherwise `error` says why in one line.
 bool SaveReportRtf(const QTextDocument& document, const QString& path, QString* error);
 bool SaveReportPdf(const QTextDocument& document, const QString& path, const QString& jobTitle,

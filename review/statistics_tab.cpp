@@ -33,6 +33,8 @@ TStatisticsTab::TStatisticsTab(QWidget* parent)
   setObjectName(QStringLiteral("tsECGResultsContent"));
   FEditor->setObjectName(QStringLiteral("rvECGConclusion"));
   FEditor->setReadOnly(true);
+  FEditor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  FEditor->setLineWrapColumnOrWidth(kReportTextWidth);
   FNotice->setObjectName(QStringLiteral("lReportNotice"));
   FNotice->setWordWrap(true);
   FNotice->setStyleSheet(
