@@ -173,6 +173,10 @@ void TfmMain::CreatePanels() {
   sbPatientView->setObjectName(QStringLiteral("sbPatientView"));
   sbPatientView->setIconSize(QSize(24, 24));
   sbPatientView->setAutoRaise(true);
+  // A light face: the images are drawn in the caption bar's own blue.
+  sbPatientView->setStyleSheet(QStringLiteral(
+      "QToolButton { background: #E6ECF4; border: 1px solid #9FB3CC; border-radius: 4px; }"
+      "QToolButton:hover { background: #FFFFFF; }"));
   sbPatientView->setIcon(ToggleImage(false));
   sbPatientView->setVisible(false);
   connect(sbPatientView, &QToolButton::clicked, this, &TfmMain::sbPatientViewClick);
@@ -237,7 +241,7 @@ void TfmMain::CreatePanels() {
   connect(btnStart, &QToolButton::clicked, this, &TfmMain::StartSeance);
   incomplete->addWidget(lblIncomplete);
   incomplete->addSpacing(24);
-  incomplete->addWidget(btnStart, 0, Qt::AlignLeft);
+  incomplete->addWidget(btnStart, 0, Qt::AlignLeft | Qt::AlignAbsolute);
   incomplete->addStretch(1);
 
   tsResultsRR = new TResultsPage(PageControl1);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "acquisition/emulation_clock.h"
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
+#include "app/form_container.h"
 #include "app/main_window.h"
 #include "app/notes_page.h"
 #include "app/password_dialogs.h"
@@ -49,8 +51,15 @@ class TFastClock : public TMonotonicClock {
 
 QString g_out;
 QSize g_size;
+TfmMain* g_main = nullptr;
 
 void Save(QWidget* w, const QString& name) {
+  // Let the list transition finish: its frames cover the lists while it plays.
+  QElapsedTimer wait;
+  wait.start();
+  while (g_main != nullptr && g_main->FormContainer()->IsAnimating() && wait.elapsed() < 2000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
   QApplication::processEvents();
   const QString file = g_out + u'/' + name + QStringLiteral(".png");
   if (!w->grab().save(file)) {
@@ -99,6 +108,7 @@ int main(int argc, char* argv[]) {
 
   TFastClock clock;
   TfmMain w;
+  g_main = &w;
   w.Sessions().Config = [&clock] {
     TSessionConfig config = SessionConfigFromSettings();
     config.Clock = &clock;
@@ -192,5 +202,6 @@ int main(int argc, char* argv[]) {
   });
   w.DynamicsClick();
   w.close();
+  g_main = nullptr;
   return 0;
 }
