@@ -4,3 +4,7 @@ velmora_benchmark(bench_report
   LIBS velmora::report_core)
 target_compile_definitions(bench_report PRIVATE VELMORA_PROGRAM_DIR="${VELMORA_PROGRAM_DIR}")
 add_dependencies(bench_report velmora_templates)
+if(TARGET velmora_report_kit)
+  target_link_libraries(bench_report PRIVATE velmora::report_kit)
+  target_compile_definitions(bench_report PRIVATE VELMORA_BENCH_REPORT_PICTURES)
+endif()

@@ -13,6 +13,15 @@
 
 #include "review/report_builder.h"
 
+#ifdef VELMORA_BENCH_REPORT_PICTURES
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "acquisition/record_file.h"
+#include "review/report_charts.h"
+#include "review/review_document.h"
+#endif
+
 namespace {
 
 using namespace velmora;
@@ -97,6 +106,37 @@ void BM_FillShippedReportThenShow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillShippedReportThenShow)->Unit(benchmark::kMillisecond);
+
+#ifdef VELMORA_BENCH_REPORT_PICTURES
+// The whole last step of the review's recalculation: both pictures drawn from a recording
+// of 400 beats, then the shipped template filled with them.
+void BM_ReportWithItsPictures(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString prefix = dir.path() + QStringLiteral("/");
+  const int file = CreateRecordFile(prefix, QStringLiteral("RR"), QStringLiteral("Bench"));
+  double t = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double rr = 820 + 60 * std::sin(i * 0.35) + 25 * std::sin(i * 0.05);
+    WriteRecord(file, static_cast<float>(t / 1000), static_cast<float>(rr));
+    t += rr;
+  }
+  CloseRecordFile(file);
+  ReviewDocument recording;
+  recording.Load(prefix, false);
+  TReportInput input = Input();
+  input.Result = recording.Result();
+  for (auto _ : state) {
+    const TReportCharts charts = MakeReportCharts(recording, kTexts);
+    input.ChartRR = charts.RR;
+    input.ChartSpectrum = charts.Spectrum;
+    QTextDocument document;
+    BuildReport(&document, input, kLanguages, QStringLiteral("Russian"), QLocale::c(), kTexts,
+                nullptr);
+    benchmark::DoNotOptimize(document.characterCount());
+  }
+}
+BENCHMARK(BM_ReportWithItsPictures)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 
