@@ -12,10 +12,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "../support/file_bytes.h"
 #include "platform/charts/ecg_review_chart.h"
+#include "platform/charts/rhythmogram_chart.h"
 #include "review/beats_tab.h"
 #include "review/ecg_beat_editor.h"
 #include "review/hint_window.h"
@@ -277,6 +279,23 @@ class ReviewFrameTest : public QObject {
     frame->SetSessionID(exam);
     QCOMPARE(frame->Document().Ecg().Value[100], -first);
     frame->SetDatabase(nullptr);
+  }
+
+  void rhythmogramClickMovesTheEcgWindowAndZoomKeepsTheStart() {
+    TRhythmogramChart* rhythm = frame->sTabSheet1->Chart3;
+    rhythm->ReplotNow();
+    QWidget* plot = rhythm->findChild<QWidget*>(QStringLiteral("plot"));
+    const int x = static_cast<int>(std::lround(rhythm->NumberToPixel(20.3)));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(x, plot->height() / 2));
+    const TEcgViewport& view = frame->sTabSheet1->Viewport();
+    const double beatTime = frame->Document().Beats()[19].Rtime / 1000.0;
+    QVERIFY2(std::abs(view.Start() - beatTime) < 0.01, qPrintable(QString::number(view.Start())));
+    QCOMPARE(frame->sTabSheet1->ScrollBar1->value(), view.Position());
+    const double start = view.Start();
+    frame->sTabSheet1->sbZoomIn->click();
+    QCOMPARE(view.TimeInterval(), 5.0);
+    QCOMPARE(view.Start(), start);
+    QCOMPARE(frame->sTabSheet1->ScrollBar1->pageStep(), view.PageStep());
   }
 
   void stressBarSwitchesScaleAndHintFadesIn() {
