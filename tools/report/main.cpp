@@ -121,7 +121,7 @@ int Run(const QStringList& args) {
   const TReportLanguage language =
       LoadReportLanguage(QCoreApplication::applicationDirPath(), languageName);
   if (!language.Warning.isEmpty())
-    Fail(language.Warning.trimmed());
+    Fail(language.Warning.trimmed().replace(u'\n', QStringLiteral("; ")));
 
   const QString root = QFileInfo(input).absoluteFilePath();
   if (QFileInfo::exists(root + QStringLiteral("/RR.bfd")))
@@ -150,9 +150,17 @@ int Run(const QStringList& args) {
 
 }  // namespace
 
+// Qt's notes about the offscreen platform (no runtime folder, no font hinting) are no
+// failure of a report: stderr keeps one line per failed report.
+static void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    Print(stderr, QStringLiteral("velmora-report: ") + message + u'\n');
+}
+
 int main(int argc, char** argv) {
   // Reports are made where no display may be: charts and text are drawn off screen.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQtNotes);
   QApplication app(argc, argv);
   return Run(app.arguments());
 }
