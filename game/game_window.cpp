@@ -28,7 +28,7 @@ TGameWindow::TGameWindow(TGameOptions options, QWidget* parent)
       Flow_(TimingForTrial(Options.TrialSeconds), TRideConfig{}) {
   setWindowTitle(Texts(TTextId::Title));
   Scene.SetMetreUnit(Texts(TTextId::Metres));
-  setMinimumSize(960, 600);
+  setMinimumSize(640, 400);
   resize(1280, 800);
   setAttribute(Qt::WA_OpaquePaintEvent);
   Started = QDateTime::currentDateTime();

@@ -14,7 +14,8 @@ for language in Russian English; do
   # A copy of the program folder speaking the language (the game follows options.ini).
   program="$WORK/$language"
   cp -r "$BUILD_DIR/program" "$program"
-  sed -i "s/^Language=.*/Language=$language/" "$program/options.ini"
+  sed -i '/^Language=/d' "$program/options.ini"
+  printf 'Language=%s\r\n' "$language" >> "$program/options.ini"
   printf 'Language=%s\r\n' "$language" > "$program/Language/language.ini"
   for size in 1600x1000 1280x800; do
     for device in ecg mini; do
