@@ -118,8 +118,14 @@ int main(int argc, char** argv) {
     }
     Ticks(training, 160);  // 16 s: the threshold is set, the flower tab comes forward
     // The operator lowers the threshold a little, so that the flower grows.
-    training.SetThreshold(training.Engine.ThresholdRR * 0.96f);
-    Ticks(training, 420);
+    training.SetThreshold(training.Engine.ThresholdRR * 0.93f);
+    Ticks(training, 300);
+    // A picture of a flower in bloom while the rhythm is above the threshold.
+    for (int i = 0; i < 600 && !(training.Engine.Flower.GameRoseIndex >= 7 &&
+                                 training.ImgRoseGreen->isVisibleTo(&training));
+         ++i) {
+      Ticks(training, 1);
+    }
     Save(&training, QStringLiteral("training-media"));
     training.PageControl1->setCurrentIndex(0);
     Save(&training, QStringLiteral("training-ecg"));
