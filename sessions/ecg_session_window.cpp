@@ -153,6 +153,7 @@ bool TEcgSessionWindow::CreateAndOpenDevice() {
     return false;
   }
   Sweep.ResetExtremes();
+  SilentTicks = 0;
   SetNotice(QStringLiteral("silent"), QString());
   const QString missingSound = Sound.MissingFile();
   SetNotice(QStringLiteral("sound"),
@@ -181,21 +182,18 @@ void TEcgSessionWindow::ReadTick() {
   Source->Drain(Batch);
   // A device that stops delivering (emulation at its end, a bridge unplugged) leaves the
   // window responsive; after a while it says so.
-  static constexpr char kSilentKey[] = "silent";
-  const int silent = property(kSilentKey).toInt();
   if (Batch.empty()) {
-    setProperty(kSilentKey, silent + 1);
-    if (silent + 1 == kSilentTicks) {
-      SetNotice(QLatin1String(kSilentKey),
+    if (++SilentTicks == kSilentTicks) {
+      SetNotice(QStringLiteral("silent"),
                 LangText(u"tf.common.no_data",
                          QStringLiteral("Нет данных от устройства. Проверьте подключение.")));
     }
     return;
   }
-  if (silent >= kSilentTicks) {
-    SetNotice(QLatin1String(kSilentKey), QString());
+  if (SilentTicks >= kSilentTicks) {
+    SetNotice(QStringLiteral("silent"), QString());
   }
-  setProperty(kSilentKey, 0);
+  SilentTicks = 0;
   for (const TEcgSample& sample : Batch) {
     if (!ProcessSample(sample)) {
       break;

@@ -89,6 +89,7 @@ class TEcgSessionWindow : public TSessionWindow {
   std::unique_ptr<TEcgBeatSource> Source;
   std::vector<TEcgSample> Batch;
   int ShownProblems = 0;
+  int SilentTicks = 0;  // read ticks in a row without a sample
 };
 
 }  // namespace velmora

@@ -186,6 +186,33 @@ class SessionWindowsTest : public QObject {
     QCOMPARE(Records(folder + QStringLiteral("2_ECG.bfd")).front().Time, 0.0f);
   }
 
+  void SixthSessionClosesTheWindowWithoutMessage() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TfmTraining window(Config());
+    QVERIFY(window.Begin(folder, QStringLiteral("00:01"), QString(), 1.0f));
+    window.show();
+    for (int n = 1; n <= 6; ++n) {
+      QCOMPARE(window.sLabelFX11->text(), SessionCaption(n, 0));
+      StartWithCountdown(window);
+      int ticks = 0;
+      while (window.isVisible() && !window.Message->IsVisible && ticks++ < 100) {
+        Ticks(window, 1);
+      }
+      QVERIFY(ticks >= 10 && ticks <= 12);  // the first sample later than 1 s
+      if (n < 6) {
+        QVERIFY(window.Message->IsVisible);
+        window.Message->sButton1->click();  // closed early: the next session waits idle
+        QVERIFY(!window.IsRecorded);
+      }
+    }
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.Message->IsVisible);
+    QVERIFY(window.Finish());
+    QCOMPARE(RecordFiles(folder).size(), 12);
+    QVERIFY(RecordFiles(folder).contains(QStringLiteral("6_RR.bfd")));
+  }
+
   void MonitoringEndsPastItsLength() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
