@@ -98,7 +98,7 @@ QImage TChartWidget::RenderToImage(const QSize& size, double pixelRatio) {
 
 void TChartWidget::CopyToClipboard() {
   if (QClipboard* clipboard = QApplication::clipboard()) {
-    clipboard->setImage(RenderToImage(plot_->size()));
+    clipboard->setImage(RenderToImage(size()));
   }
 }
 
