@@ -39,7 +39,7 @@ TfmDynamics::TfmDynamics(QWidget* parent)
   auto* btnPdf =
       new QPushButton(LangText(u"df.btn.pdf", QStringLiteral("Сохранить в файл PDF")), this);
   btnPdf->setObjectName(QStringLiteral("btnSavePdf"));
-  btnClose = new QPushButton(QStringLiteral("Закрыть"), this);  // not looked up, as designed
+  btnClose = new QPushButton(LangText(u"df.btn.close", QStringLiteral("Закрыть")), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   connect(btnCopy, &QPushButton::clicked, rvECGConclusion, &QTextEdit::copy);
   connect(btnRtf, &QPushButton::clicked, this, [this] { SaveRtf(); });
