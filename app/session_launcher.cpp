@@ -1,11 +1,14 @@
 #include "app/session_launcher.h"
 
 #include "sessions/ecg_parameters_dialog.h"
+#include "sessions/game_mini_window.h"
 #include "sessions/game_window.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"
 #include "sessions/session_invalid_rr_dialog.h"
+#include "sessions/training_mini_window.h"
+#include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "sessions/training_window.h"
@@ -25,6 +28,9 @@ TSessionLauncher::TSessionLauncher(QWidget* owner) {
   durationMon_ = new TfmSesDurationMon(Settings().DefSesTime, owner);
   game_ = new TfmTrainingGame(config, owner);
   invalidRR_ = new TfmSessionInvalidRR(owner);
+  monitoringMini_ = new TfmTrainingMonMini(config, owner);
+  gameMini_ = new TfmTrainingGameMini(config, owner);
+  trainingMini_ = new TfmTrainingMini(config, message_, owner);
   ecgParameters_ = new TfmECGParameters(owner);
 }
 
@@ -51,6 +57,24 @@ bool TSessionLauncher::AskParameters(int kind, TSessionParameters& parameters) {
 bool TSessionLauncher::Run(int kind, const QString& seanceID, TDBCustomObject* participant,
                            const QString& nickName, const TSessionParameters& parameters) {
   const TSessionConfig config = Config();
+  if (config.DeviceType == TDeviceModel::PulseSensor) {
+    switch (kind) {
+      case skMonitoring:
+        monitoringMini_->SetConfig(config);
+        monitoringMini_->SetParticipant(participant, nickName);
+        return monitoringMini_->Execute(seanceID, QString());
+      case skTraining:
+        trainingMini_->SetConfig(config);
+        trainingMini_->SetParticipant(participant, nickName);
+        return trainingMini_->Execute(seanceID, QString(), QString(), 0);
+      case skGame:
+        gameMini_->SetConfig(config);
+        gameMini_->SetParticipant(participant, nickName);
+        return gameMini_->Execute(seanceID, nickName);
+      default:
+        return false;
+    }
+  }
   switch (kind) {
     case skMonitoring:
       monitoring_->SetConfig(config);

@@ -21,6 +21,9 @@ class TfmSesMessage;
 class TfmSessionInvalidRR;
 class TfmTraining;
 class TfmTrainingGame;
+class TfmTrainingGameMini;
+class TfmTrainingMini;
+class TfmTrainingMonMini;
 class TfmTrainingMon;
 class TfmTrainingType;
 
@@ -59,6 +62,9 @@ class TSessionLauncher {
   TfmTraining* TrainingWindow() const { return training_; }
   TfmTrainingMon* MonitoringWindow() const { return monitoring_; }
   TfmTrainingGame* GameWindow() const { return game_; }
+  TfmTrainingMonMini* MonitoringMiniWindow() const { return monitoringMini_; }
+  TfmTrainingGameMini* GameMiniWindow() const { return gameMini_; }
+  TfmTrainingMini* TrainingMiniWindow() const { return trainingMini_; }
   TfmSessionInvalidRR* InvalidRRDialog() const { return invalidRR_; }
   TfmECGParameters* ECGParametersDialog() const { return ecgParameters_; }
 
@@ -71,6 +77,9 @@ class TSessionLauncher {
   TfmSesDurationMon* durationMon_ = nullptr;
   TfmTrainingGame* game_ = nullptr;
   TfmSessionInvalidRR* invalidRR_ = nullptr;
+  TfmTrainingMonMini* monitoringMini_ = nullptr;
+  TfmTrainingGameMini* gameMini_ = nullptr;
+  TfmTrainingMini* trainingMini_ = nullptr;
   TfmECGParameters* ecgParameters_ = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "app_test_support.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "sessions/training_mon_mini_window.h"
 #include "sessions/training_type_dialog.h"
 #include "storage/info_file.h"
 #include "storage/lang.h"
@@ -379,6 +380,28 @@ class MainWindowWorkflowTest : public QObject {
     auto pick = AnswerBox(QMessageBox::Ok);
     w_->StartSeance();
     QCOMPARE(*pick, QStringLiteral("Укажите, пожалуйста, тест"));
+  }
+
+  void thePulseSensorStartsMonitoringWithoutADialog() {
+    WriteBytes(program_ + QStringLiteral("options.ini"),
+               "EmulationDevice=1\r\nDeviceType=mini\r\n");
+    Restart();
+    w_->AddPatient();
+    auto window = std::make_shared<QString>();
+    OnNextModal([window](QWidget* modal) {
+      OnNextModal([window](QWidget* next) {
+        // The pulse-sensor window itself, or the warning it shows when its device does not
+        // open: never a duration dialog.
+        QWidget* owner = qobject_cast<QMessageBox*>(next) != nullptr ? next->parentWidget() : next;
+        *window = owner != nullptr ? QString::fromLatin1(owner->metaObject()->className())
+                                   : QString::fromLatin1(next->metaObject()->className());
+        QTimer::singleShot(200, next, [next] { next->close(); });  // closed without recording
+      });
+      qobject_cast<TfmTrainingType*>(modal)->sButton1->click();
+    });
+    w_->AddSeance();
+    QCOMPARE(*window, QStringLiteral("velmora::TfmTrainingMonMini"));
+    QCOMPARE(w_->CourseTV()->Model().rowCount(), 0);
   }
 };
 
