@@ -124,6 +124,7 @@ TfmAboutPatient::TfmAboutPatient(TPasswordStore& store, TfmChangePwd* changePwd,
   layout->addWidget(Password);
   layout->addSpacing(8);
   layout->addLayout(buttons);
+  setMinimumWidth(400);
 }
 
 int TfmAboutPatient::Execute() {

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "acquisition/emulation_clock.h"
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
 #include "app/form_container.h"
@@ -29,6 +28,7 @@
 #include "app/patient_card.h"
 #include "app/patient_database.h"
 #include "app/results_page.h"
+#include "app/screenshots/fast_clock.h"
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -40,14 +40,6 @@
 using namespace velmora;
 
 namespace {
-
-class TFastClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override {
-    using namespace std::chrono;
-    return 10 * duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  }
-};
 
 QString g_out;
 QSize g_size;

@@ -11,11 +11,11 @@
 
 #include <chrono>
 
-#include "acquisition/emulation_clock.h"
 #include "app/data_tree.h"
 #include "app/main_window.h"
 #include "app/patient_card.h"
 #include "app/results_page.h"
+#include "app/screenshots/fast_clock.h"
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "app_test_support.h"
@@ -31,15 +31,6 @@ using namespace velmora;
 using namespace velmora::testing;
 
 namespace {
-
-// The steady clock run ten times faster: a 30 s recording takes 3 s.
-class TFastClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override {
-    using namespace std::chrono;
-    return 10 * duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  }
-};
 
 void CopyFolder(const QString& from, const QString& to) {
   QDir().mkpath(to);
