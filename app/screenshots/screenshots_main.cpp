@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 

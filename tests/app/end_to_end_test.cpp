@@ -9,7 +9,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include <chrono>
 
 #include "app/data_tree.h"
 #include "app/main_window.h"
