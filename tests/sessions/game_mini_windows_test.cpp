@@ -93,6 +93,37 @@ class MiniWindowsTest : public QObject {
     QCOMPARE(FilledBars(*window.Chart1), 300);  // the 301st beat is not shown
   }
 
+  void MonitoringRunsOnTheSimulatedPulseSensor() {
+    setenv("VELMORA_D2XX", "sim", 1);
+    setenv("VELMORA_D2XX_SIM_DEVICES", "pulse", 1);
+    setenv("VELMORA_D2XX_SIM_SPEED", "2", 1);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TSessionConfig config = Config();
+    config.EmulationDevice = false;
+    config.Clock = nullptr;
+    TfmTrainingMonMini window(config);
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    const bool opened = window.Begin(folder, QString());
+    window.show();
+    if (opened) {
+      window.sbStart->click();
+      for (int i = 0; i < 50; ++i) {  // 5 s of real time
+        window.Tick();
+        QTest::qWait(100);
+      }
+      window.close();
+    }
+    window.Finish();
+    unsetenv("VELMORA_D2XX");
+    unsetenv("VELMORA_D2XX_SIM_DEVICES");
+    unsetenv("VELMORA_D2XX_SIM_SPEED");
+    QVERIFY(opened);
+    const auto rr = testing::Records(folder + QStringLiteral("RR.bfd"));
+    QVERIFY(rr.size() >= 4);
+    QCOMPARE(rr.front().Time, 0.0f);
+  }
+
   void RRScaleEditsSetTheRhythmogramAxis() {
     QTemporaryDir dir;
     TfmTrainingMonMini window(Config());
