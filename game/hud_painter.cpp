@@ -287,7 +287,7 @@ void RestCard(QPainter& painter, const QRectF& area, const TFrameState& state,
 void SummaryCard(QPainter& painter, const QRectF& area, const TFrameState& state,
                  const TGameTexts& texts, double s) {
   const double rowHeight = 38 * s;
-  const QRectF box = CentreCard(area, 560 * s, 200 * s + rowHeight * state.Results.size());
+  const QRectF box = CentreCard(area, 560 * s, 250 * s + rowHeight * state.Results.size());
   Panel(painter, box, s, 245);
   Text(painter, QRectF(box.left(), box.top() + 16 * s, box.width(), 40 * s),
        texts(TTextId::Finished), 30 * s, true, kAccent, Qt::AlignCenter);
