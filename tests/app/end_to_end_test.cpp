@@ -9,7 +9,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-
 #include "app/data_tree.h"
 #include "app/main_window.h"
 #include "app/patient_card.h"
@@ -144,9 +143,9 @@ class EndToEndTest : public QObject {
         review->findChild<richtext::RichTextEditor*>(QStringLiteral("rvECGConclusion"));
     QVERIFY(report != nullptr);
     // The report is filled from the shipped template of the language.
-    if (QFileInfo::exists(LanguageFolder() + QStringLiteral("Conclusion.Russian.rtf")))
-      QVERIFY2(report->toPlainText().contains(QStringLiteral("Соколова")),
-               qPrintable(report->toPlainText().left(300)));
+    QVERIFY(QFileInfo::exists(LanguageFolder() + QStringLiteral("Conclusion.Russian.rtf")));
+    QVERIFY2(report->toPlainText().contains(QStringLiteral("Соколова")),
+             qPrintable(report->toPlainText().left(300)));
 
     // Edit a beat and save: the record keeps one beat less.
     review->Document().DeleteBeat(static_cast<int>(beats / 2));

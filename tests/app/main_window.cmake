@@ -15,7 +15,7 @@ velmora_qttest(test_app_workflow
 velmora_qttest(test_app_end_to_end
   SOURCES end_to_end_test.cpp app_test_support.h
   LIBS velmora::app
-  DEPENDS velmora_language Velmora)
+  DEPENDS velmora_language velmora_templates Velmora)
 velmora_qttest(test_app_english_texts
   SOURCES english_texts_test.cpp app_test_support.h
   LIBS velmora::app
