@@ -29,9 +29,11 @@ function(_velmora_test_defs target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
-# velmora_gtest(<name> SOURCES ... LIBS ...): a GoogleTest program, each test a CTest case.
+# velmora_gtest(<name> SOURCES ... LIBS ... [RUN_SERIAL]): a GoogleTest program, each test a
+# CTest case. RUN_SERIAL: cases that count what a device thread delivers in real time, so that
+# other tests do not take their cores.
 function(velmora_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   _velmora_test_defs(${name})
@@ -42,8 +44,12 @@ function(velmora_gtest name)
     set(ARG_TIMEOUT 300)
   endif()
   _velmora_test_env(env)
+  set(serial FALSE)
+  if(ARG_RUN_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES RUN_SERIAL ${serial} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()
 
 # velmora_qttest(<name> SOURCES ... LIBS ...): a Qt Test program run offscreen.

@@ -1,4 +1,4 @@
-velmora_gtest(driver_library_test
+velmora_gtest(driver_library_test RUN_SERIAL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver_library_test.cpp
   LIBS velmora_d2xx ${CMAKE_DL_LIBS}
   DEPENDS ecgrec_v2 pulsor)
