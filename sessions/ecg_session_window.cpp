@@ -1,7 +1,6 @@
 #include "sessions/ecg_session_window.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QSpinBox>
@@ -155,12 +154,7 @@ bool TEcgSessionWindow::CreateAndOpenDevice() {
   Sweep.ResetExtremes();
   SilentTicks = 0;
   SetNotice(QStringLiteral("silent"), QString());
-  const QString missingSound = Sound.MissingFile();
-  SetNotice(QStringLiteral("sound"),
-            missingSound.isEmpty()
-                ? QString()
-                : LangText(u"tf.common.sound_missing", QStringLiteral("Звук R-зубца не найден: %1"))
-                      .arg(QDir::toNativeSeparators(missingSound)));
+  ShowSoundNotice();
   ShownProblems = 0;
   return true;
 }

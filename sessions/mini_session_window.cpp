@@ -1,7 +1,6 @@
 #include "sessions/mini_session_window.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,12 +89,7 @@ bool TMiniSessionWindow::CreateAndOpenDevice() {
     Source.reset();
     return false;
   }
-  const QString missingSound = Sound.MissingFile();
-  SetNotice(QStringLiteral("sound"),
-            missingSound.isEmpty()
-                ? QString()
-                : LangText(u"tf.common.sound_missing", QStringLiteral("Звук R-зубца не найден: %1"))
-                      .arg(QDir::toNativeSeparators(missingSound)));
+  ShowSoundNotice();
   SetNotice(QStringLiteral("record"), QString());
   ShownProblems = 0;
   return true;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -273,6 +274,15 @@ void TSessionWindow::BeatSound() {
   if (cbPlayBeep->isChecked()) {
     Sound.PlayBeatSound();
   }
+}
+
+void TSessionWindow::ShowSoundNotice() {
+  const QString missingSound = Sound.MissingFile();
+  SetNotice(QStringLiteral("sound"),
+            missingSound.isEmpty()
+                ? QString()
+                : LangText(u"tf.common.sound_missing", QStringLiteral("Звук R-зубца не найден: %1"))
+                      .arg(QDir::toNativeSeparators(missingSound)));
 }
 
 void TSessionWindow::SetNotice(const QString& key, const QString& text) {

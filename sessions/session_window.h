@@ -112,6 +112,8 @@ class TSessionWindow : public QDialog {
   // A notice line for something the operator should know (file not written, pictures
   // missing). Each key keeps one line; an empty text removes it.
   void SetNotice(const QString& key, const QString& text);
+  // The notice naming the beat sound file when it is missing; cleared when it is there.
+  void ShowSoundNotice();
 
   QWidget* Content() const { return ContentArea; }
   QVBoxLayout* SetupPanel() const { return SetupLayout; }
