@@ -1,60 +1,16 @@
 #include "sessions/training_engine.h"
 
-#include <algorithm>
-
 namespace velmora {
 
-TThreshold ComputeThreshold(std::vector<float>& sdrr, float level) {
-  TThreshold result;
-  result.ThresholdRR = TrimmedMeanRR(sdrr) * (1.0f + 0.03f * level);
-  result.RRMin = std::max(result.ThresholdRR * 0.5f, 300.0f);
-  result.RRMax = std::min(result.ThresholdRR * 1.5f, 1700.0f);
-  return result;
-}
-
 void TTrainingEngine::BeginCourse(const TTrainingSetup& setup, int flowerStages) {
-  Recorder.Stop();
+  TTrainingCourse::BeginCourse(flowerStages);
   Setup = setup;
-  IsRecorded = false;
-  Flower = TFlowerGrowth(flowerStages);
-  Flower.NewCourse();
-  SDRR.clear();
-  SessionNo = 1;
 }
 
 TThreshold TTrainingEngine::NewSession(int n) {
-  SessionNo = n;
-  IsRecorded = false;
-  DispRR = 0;
-  TimeBase.RequestRebase();
-  Flower.NewSession();
-  ThresholdShown = n > 1;
   ReadInTick = false;
   LastT = 0;
-  TThreshold axis;  // session 1: 300 .. 1700 ms
-  if (n > 1) {
-    axis = ComputeThreshold(SDRR, Setup.Level);
-    ThresholdRR = axis.ThresholdRR;
-    LastThreshold = axis;
-  }
-  SDRR.clear();
-  return axis;
-}
-
-void TTrainingEngine::StartRecording() {
-  TimeBase.RequestRebase();
-  IsRecorded = true;
-}
-
-void TTrainingEngine::StopRecording() {
-  IsRecorded = false;
-  Recorder.Stop();
-}
-
-void TTrainingEngine::EndSession() {
-  IsRecorded = false;
-  Recorder.Stop();
-  ++SessionNo;
+  return BeginSession(n, Setup.Level);
 }
 
 TSampleOutcome TTrainingEngine::Process(const TEcgSample& sample) {
@@ -70,7 +26,7 @@ TSampleOutcome TTrainingEngine::Process(const TEcgSample& sample) {
   const double t = TimeBase.Relative(sample.Time);
   out.T = t;
   if (IsRecorded && t > Setup.MaxTime) {
-    EndSession();
+    FinishSession();
     out.Ended = true;
     return out;
   }

@@ -9,26 +9,12 @@
 //   then TTickFeedback f = engine.AfterTick(); show f.
 // When a session ends the window calls NewSession() (or closes after the sixth).
 
-#include <vector>
-
 #include "acquisition/device.h"
-#include "sessions/flower_growth.h"
 #include "sessions/rr_smoother.h"
-#include "sessions/session_recorder.h"
 #include "sessions/session_sample.h"
-#include "sessions/time_base.h"
-#include "sessions/training_common.h"
+#include "sessions/training_course.h"
 
 namespace velmora {
-
-// The threshold rule: the trimmed mean of the previous session's RR raised by 3 % per
-// level unit; the RR axis spans half to one and a half of it, within 300 .. 1700 ms.
-struct TThreshold {
-  float ThresholdRR = 0;
-  float RRMin = 300;
-  float RRMax = 1700;
-};
-TThreshold ComputeThreshold(std::vector<float>& sdrr, float level);
 
 // Seconds of session 1 after which the threshold is first set.
 inline constexpr double kFirstThresholdSeconds = 15;
@@ -41,19 +27,13 @@ struct TTrainingSetup {
   float Level = 0.5f;   // difficulty coefficient
 };
 
-class TTrainingEngine {
+class TTrainingEngine : public TTrainingCourse {
  public:
   // The start of a new training (Execute): session 1, no flowers yet.
   void BeginCourse(const TTrainingSetup& setup, int flowerStages);
-
   // Session n becomes the current one, idle. The RR axis of the new session: 300..1700
   // for session 1, else from the threshold of the session just ended.
   TThreshold NewSession(int n);
-
-  // The countdown ended: re-base at the next sample, which also opens the record files.
-  void StartRecording();
-  // The operator aborted or the window closed: files are closed, as written so far.
-  void StopRecording();
 
   TSampleOutcome Process(const TEcgSample& sample);
 
@@ -66,30 +46,13 @@ class TTrainingEngine {
   // After the read loop of a tick, from the last sample read in it.
   TTickFeedback AfterTick();
 
-  // Operator dragged a threshold line.
-  void SetThreshold(float value) { ThresholdRR = value; }
-
-  // Whether the last ended session was the sixth.
-  bool IsCourseOver() const { return SessionNo > kTrainingSessions; }
   // Seconds into the recording of the last sample read (0 before).
   double Elapsed() const { return LastT; }
 
   TTrainingSetup Setup;
-  int SessionNo = 1;
-  bool IsRecorded = false;
-  bool ThresholdShown = false;  // the threshold lines are on show
-  float ThresholdRR = 0;
-  float DispRR = 0;
-  std::vector<float> SDRR;
-  TSessionTimeBase TimeBase;
-  TSessionRecorder Recorder;
   TRRSmoother Smoother;
-  TFlowerGrowth Flower;
-  TThreshold LastThreshold;  // of the latest ComputeThreshold
 
  private:
-  void EndSession();
-
   bool ReadInTick = false;
   float LastS = 0;
   double LastT = 0;

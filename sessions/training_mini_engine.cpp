@@ -6,47 +6,18 @@ namespace velmora {
 
 void TTrainingMiniEngine::BeginCourse(const QString& sid, const QString& ownerName,
                                       int flowerStages) {
-  Recorder.Stop();
+  TTrainingCourse::BeginCourse(flowerStages);
   SID = sid;
   OwnerName = ownerName;
-  IsRecorded = false;
-  Flower = TFlowerGrowth(flowerStages);
-  Flower.NewCourse();
-  SDRR.clear();
-  SessionNo = 1;
 }
 
 TThreshold TTrainingMiniEngine::NewSession(int n) {
-  SessionNo = n;
-  IsRecorded = false;
-  DispRR = 0;
-  TimeBase.RequestRebase();
-  Flower.NewSession();
-  ThresholdShown = n > 1;
-  TThreshold axis;  // session 1: 300 .. 1700 ms
-  if (n > 1) {
-    axis = ComputeThreshold(SDRR, kMiniLevel);
-    ThresholdRR = axis.ThresholdRR;
-    LastThreshold = axis;
-  }
-  SDRR.clear();
-  return axis;
-}
-
-void TTrainingMiniEngine::StartRecording() {
-  TimeBase.RequestRebase();
-  IsRecorded = true;
-}
-
-void TTrainingMiniEngine::StopRecording() {
-  IsRecorded = false;
-  Recorder.Stop();
+  return BeginSession(n, kMiniLevel);
 }
 
 bool TTrainingMiniEngine::EndSession() {
-  StopRecording();
-  ++SessionNo;
-  return SessionNo > kTrainingSessions;
+  FinishSession();
+  return IsCourseOver();
 }
 
 TMiniBeatOutcome TTrainingMiniEngine::Process(const TPulseBeat& beat) {

@@ -7,13 +7,9 @@
 // feedback compares the latest interval, `DispRR`), and only RR records are written.
 
 #include <QString>
-#include <vector>
 
 #include "acquisition/device.h"
-#include "sessions/flower_growth.h"
-#include "sessions/session_recorder.h"
-#include "sessions/time_base.h"
-#include "sessions/training_engine.h"
+#include "sessions/training_course.h"
 
 namespace velmora {
 
@@ -27,14 +23,11 @@ struct TMiniBeatOutcome {
   bool Recorded = false;  // its RR record was written
 };
 
-class TTrainingMiniEngine {
+class TTrainingMiniEngine : public TTrainingCourse {
  public:
   void BeginCourse(const QString& sid, const QString& ownerName, int flowerStages);
   // Session n becomes the current one, idle; its RR axis as in the ECG training.
   TThreshold NewSession(int n);
-  // The countdown ended: the next beat sets the time base and opens the record file.
-  void StartRecording();
-  void StopRecording();
   // The page of the running recording is full: the session ends. True when it was the last.
   bool EndSession();
 
@@ -48,20 +41,8 @@ class TTrainingMiniEngine {
   // After the read loop of every tick; `recordedBeats` is the rhythmogram's RR_Num.
   TTickFeedback AfterTick(int recordedBeats);
 
-  void SetThreshold(float value) { ThresholdRR = value; }
-
   QString SID;
   QString OwnerName;
-  int SessionNo = 1;
-  bool IsRecorded = false;
-  bool ThresholdShown = false;
-  float ThresholdRR = 0;
-  float DispRR = 0;
-  std::vector<float> SDRR;
-  TSessionTimeBase TimeBase;
-  TSessionRecorder Recorder;
-  TFlowerGrowth Flower;
-  TThreshold LastThreshold;
 };
 
 }  // namespace velmora

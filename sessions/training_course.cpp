@@ -1,0 +1,56 @@
+#include "sessions/training_course.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+TThreshold ComputeThreshold(std::vector<float>& sdrr, float level) {
+  TThreshold result;
+  result.ThresholdRR = TrimmedMeanRR(sdrr) * (1.0f + 0.03f * level);
+  result.RRMin = std::max(result.ThresholdRR * 0.5f, 300.0f);
+  result.RRMax = std::min(result.ThresholdRR * 1.5f, 1700.0f);
+  return result;
+}
+
+void TTrainingCourse::BeginCourse(int flowerStages) {
+  Recorder.Stop();
+  IsRecorded = false;
+  Flower = TFlowerGrowth(flowerStages);
+  Flower.NewCourse();
+  SDRR.clear();
+  SessionNo = 1;
+}
+
+TThreshold TTrainingCourse::BeginSession(int n, float level) {
+  SessionNo = n;
+  IsRecorded = false;
+  DispRR = 0;
+  TimeBase.RequestRebase();
+  Flower.NewSession();
+  ThresholdShown = n > 1;
+  TThreshold axis;  // session 1: 300 .. 1700 ms
+  if (n > 1) {
+    axis = ComputeThreshold(SDRR, level);
+    ThresholdRR = axis.ThresholdRR;
+    LastThreshold = axis;
+  }
+  SDRR.clear();
+  return axis;
+}
+
+void TTrainingCourse::StartRecording() {
+  TimeBase.RequestRebase();
+  IsRecorded = true;
+}
+
+void TTrainingCourse::StopRecording() {
+  IsRecorded = false;
+  Recorder.Stop();
+}
+
+void TTrainingCourse::FinishSession() {
+  StopRecording();
+  ++SessionNo;
+}
+
+}  // namespace velmora

@@ -1,0 +1,57 @@
+#pragma once
+
+// What every training course holds, whichever device gives the beats: six sessions, the
+// time base and record files of the current one, the RR collected for the next
+// threshold, and the flower that grows above it.
+
+#include <vector>
+
+#include "sessions/flower_growth.h"
+#include "sessions/session_recorder.h"
+#include "sessions/time_base.h"
+#include "sessions/training_common.h"
+
+namespace velmora {
+
+// The threshold rule: the trimmed mean of the previous session's RR raised by 3 % per
+// level unit; the RR axis spans half to one and a half of it, within 300 .. 1700 ms.
+struct TThreshold {
+  float ThresholdRR = 0;
+  float RRMin = 300;
+  float RRMax = 1700;
+};
+TThreshold ComputeThreshold(std::vector<float>& sdrr, float level);
+
+class TTrainingCourse {
+ public:
+  // Operator dragged a threshold line.
+  void SetThreshold(float value) { ThresholdRR = value; }
+  // Whether the last ended session was the sixth.
+  bool IsCourseOver() const { return SessionNo > kTrainingSessions; }
+  // The countdown ended: re-base at the next beat or sample, which also opens the files.
+  void StartRecording();
+  // The operator aborted or the window closed: files are closed, as written so far.
+  void StopRecording();
+
+  int SessionNo = 1;
+  bool IsRecorded = false;
+  bool ThresholdShown = false;  // the threshold lines are on show
+  float ThresholdRR = 0;
+  float DispRR = 0;
+  std::vector<float> SDRR;
+  TSessionTimeBase TimeBase;
+  TSessionRecorder Recorder;
+  TFlowerGrowth Flower;
+  TThreshold LastThreshold;  // of the latest ComputeThreshold
+
+ protected:
+  // Session 1, no flowers yet.
+  void BeginCourse(int flowerStages);
+  // Session n becomes the current one, idle. The RR axis of the new session: 300..1700
+  // for session 1, else from the threshold of the session just ended at `level`.
+  TThreshold BeginSession(int n, float level);
+  // The current session is over: files closed, the next one is due.
+  void FinishSession();
+};
+
+}  // namespace velmora
