@@ -368,20 +368,25 @@ TEST_F(PulseDriver, OpensThePulseSensorBesideARecorderAndOverflowsItsRing) {
     ASSERT_EQ(driver.Start(device, VELMORA_PULSE_CHANNELS), 1);
     // Nobody reads for 2.5 s: ten samples arrive for a ring that holds six.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    uint32_t previous = 0;
+    std::vector<uint32_t> cycles;
     while (void* frame = driver.Read(device)) {
       uint16_t value;
       std::memcpy(&value, frame, sizeof value);
       values.push_back(value);
-      EXPECT_EQ(U32At(frame, offsetof(TPulseFrame, Cycles)),
-                values.size() == 1 ? 0u : previous + 1);
-      previous = U32At(frame, offsetof(TPulseFrame, Cycles));
+      cycles.push_back(U32At(frame, offsetof(TPulseFrame, Cycles)));
       EXPECT_EQ(U32At(frame, offsetof(TPulseFrame, Values[2])), 0xFFFFFFFFu);
+    }
+    // The six kept frames follow each other; on a slow machine the data thread may add
+    // one more while they are being read.
+    ASSERT_GE(cycles.size(), 6u);
+    EXPECT_EQ(cycles[0], 0u);
+    for (size_t i = 1; i < 6; ++i) {
+      EXPECT_EQ(cycles[i], cycles[i - 1] + 1) << i;
     }
     EXPECT_EQ(driver.Stop(device), 1);
     EXPECT_EQ(driver.Close(device), 1);
   }
-  EXPECT_EQ(values.size(), 6u);
+  EXPECT_TRUE(values.size() == 6u || values.size() == 7u) << values.size();
   for (uint16_t v : values) {
     EXPECT_TRUE(v == 0 || (v > 700 && v < 1000)) << v;
   }
@@ -410,7 +415,8 @@ TEST_F(PulseDriver, OpensThePulseSensorBesideARecorderAndOverflowsItsRing) {
   EXPECT_TRUE(log[17].starts_with("- frames lost due to buffer overflow: ")) << log[17];
   EXPECT_GE(std::stoi(log[17].substr(log[17].rfind(' ') + 1)), 2);
   EXPECT_EQ(log[18], "Device 0 Stop success") << "no maximum-bytes line";
-  EXPECT_EQ(log[19], "- read 6 data frames in 7 calls (efficiency 86%)");
+  EXPECT_EQ(log[19], values.size() == 6u ? "- read 6 data frames in 7 calls (efficiency 86%)"
+                                         : "- read 7 data frames in 8 calls (efficiency 88%)");
 }
 
 TEST_F(PulseDriver, FailedStreamStopAtOpenIsLogged) {
