@@ -49,7 +49,16 @@ function(velmora_gtest name)
     set(serial TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES RUN_SERIAL ${serial} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+    PROPERTIES RUN_SERIAL ${serial} TIMEOUT ${ARG_TIMEOUT})
+  # Not through PROPERTIES: that is one flat name/value list, so a list value such as the
+  # environment would be cut after its first entry. CTest reads this file after the one
+  # that lists the discovered cases in ${name}_TESTS.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file}
+       "if(${name}_TESTS)\n"
+       "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 # velmora_qttest(<name> SOURCES ... LIBS ...): a Qt Test program run offscreen.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/result_list.h"
+#include "interchange/text_fields.h"
 
 namespace velmora {
 
@@ -14,20 +15,6 @@ void AppendFixed(std::string& out, double value, int decimals) {
   const auto end =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
   out.append(buffer, end);
-}
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  return quoted + "\"";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "interchange/text_fields.h"
+
 namespace velmora {
 
 namespace {
@@ -11,23 +13,6 @@ namespace {
 constexpr double kMaxIntervalMs = 65535.0;  // the pulse sensor's 16-bit field
 constexpr double kSecondsBelow = 10.0;      // a median interval under this is in seconds
 constexpr double kMaxBeatTime = 1e7;        // s, about 16 weeks
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
-  return out;
-}
 
 // A field as it may be shown in a message: printable ASCII, at most 30 bytes.
 std::string Shown(std::string_view text) {
@@ -69,13 +54,13 @@ std::vector<std::string> SplitFields(std::string_view line, char separator) {
     }
   }
   for (auto& field : fields) {
-    field = std::string(Trim(field));
+    field = std::string(TrimBlanks(field));
   }
   return fields;
 }
 
 bool ParseNumber(std::string_view text, bool decimalComma, double& value) {
-  std::string digits(Trim(text));
+  std::string digits(TrimBlanks(text));
   if (decimalComma) {
     std::replace(digits.begin(), digits.end(), ',', '.');
   }
@@ -91,7 +76,7 @@ bool ParseNumber(std::string_view text, bool decimalComma, double& value) {
 }
 
 TRRUnit UnitOfName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerAscii(name);
   for (std::string_view ms : {"(ms)", "[ms]", "_ms", " ms", "msec"}) {
     if (lower.find(ms) != std::string::npos) {
       return TRRUnit::Milliseconds;
@@ -107,7 +92,7 @@ TRRUnit UnitOfName(std::string_view name) {
 }
 
 bool LooksLikeIntervalColumn(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerAscii(name);
   if (lower.rfind("rr", 0) == 0 || lower.rfind("nn", 0) == 0 || lower.rfind("ibi", 0) == 0) {
     return true;
   }
@@ -115,7 +100,7 @@ bool LooksLikeIntervalColumn(std::string_view name) {
 }
 
 bool LooksLikeTimeColumn(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerAscii(name);
   // "Время" / "время" in UTF-8, as a Russian spreadsheet names it.
   return lower == "t" || lower.rfind("time", 0) == 0 ||
          lower.rfind("\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC", 0) == 0 ||
@@ -163,7 +148,7 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
     if (end == std::string_view::npos) {
       end = bytes.size();
     }
-    const std::string_view line = Trim(bytes.substr(start, end - start));
+    const std::string_view line = TrimBlanks(bytes.substr(start, end - start));
     ++line_number;
     start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     if (line_number > kMaxImportLines) {
@@ -185,7 +170,7 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
         bool found = false;
         for (std::size_t i = 0; i < header.size() && !found; ++i) {
           if (options.Column.empty() ? LooksLikeIntervalColumn(header[i])
-                                     : Lower(header[i]) == Lower(options.Column)) {
+                                     : LowerAscii(header[i]) == LowerAscii(options.Column)) {
             rr_field = i;
             found = true;
           }
@@ -197,9 +182,9 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
                           " (columns: " + ColumnList(header) + ")");
         }
         for (std::size_t i = 0; i < header.size() && !has_time; ++i) {
-          if (i != rr_field &&
-              (options.TimeColumn.empty() ? LooksLikeTimeColumn(header[i])
-                                          : Lower(header[i]) == Lower(options.TimeColumn))) {
+          if (i != rr_field && (options.TimeColumn.empty()
+                                    ? LooksLikeTimeColumn(header[i])
+                                    : LowerAscii(header[i]) == LowerAscii(options.TimeColumn))) {
             time_field = i;
             has_time = true;
           }

@@ -5,6 +5,7 @@ velmora_gtest(test_interchange
     ${CMAKE_CURRENT_LIST_DIR}/rr_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_tool_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_tool_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_fields_test.cpp
   LIBS velmora::interchange velmora::records ${EDFLIB_LIBRARY}
   DEPENDS velmora-import velmora-export)
 target_include_directories(test_interchange PRIVATE ${EDFLIB_INCLUDE_DIR})

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "acquisition/whole_file.h"
+#include "interchange/text_fields.h"
 #include "tools/common/tool_support.h"
 
 namespace velmora {
@@ -15,24 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
-  return text;
-}
-
 bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && Lower(text.substr(text.size() - suffix.size())) == suffix;
-}
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  return text.size() >= suffix.size() &&
+         LowerAscii(text.substr(text.size() - suffix.size())) == suffix;
 }
 
 }  // namespace
@@ -50,10 +36,10 @@ fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
     return exact;
   }
   // Recordings copied from a case-insensitive file system may spell it differently.
-  const std::string wanted_lower = Lower(wanted);
+  const std::string wanted_lower = LowerAscii(wanted);
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
        !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == wanted_lower) {
+    if (LowerAscii(it->path().filename().string()) == wanted_lower) {
       return folder / it->path().filename();
     }
   }
@@ -105,7 +91,7 @@ bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Er
   while (!text.empty()) {
     ++line_number;
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trim(text.substr(0, end));
+    const std::string_view line = TrimBlanks(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.empty() || line.front() == '#') {
       continue;
@@ -137,7 +123,7 @@ bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Er
 }
 
 bool ReadHRVInputBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
-  if (Lower(File.extension().string()) == ".bfd") {
+  if (LowerAscii(File.extension().string()) == ".bfd") {
     return ReadRecordFileBeats(File, Beats, Error);
   }
   return ReadIntervalTextBeats(File, Beats, Error);

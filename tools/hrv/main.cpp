@@ -21,6 +21,7 @@
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
 #include "analysis/standard_indices.h"
+#include "interchange/text_fields.h"
 #include "tools/common/tool_support.h"
 #include "tools/hrv/hrv_input.h"
 
@@ -46,20 +47,6 @@ struct TInput {
   fs::path File;
   std::optional<std::string> ListError;  // the folder could not be listed
 };
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  return quoted + "\"";
-}
 
 void ReportError(const std::string& message) {
   velmora::tools::ReportError(kProgram, message);
@@ -100,10 +87,10 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
   const auto& standard_keys = withStandard ? velmora::StandardKeys() : no_keys;
   std::cout << "File";
   for (const auto& key : keys) {
-    std::cout << ',' << CsvField(key);
+    std::cout << ',' << velmora::CsvField(key);
   }
   for (const auto& key : standard_keys) {
-    std::cout << ',' << CsvField(key);
+    std::cout << ',' << velmora::CsvField(key);
   }
   std::cout << ",Error\n";
   int status = 0;
@@ -121,12 +108,12 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
       error = *small;
     }
     const auto lines = velmora::SplitResultList(result);
-    std::cout << CsvField(input.File.string());
+    std::cout << velmora::CsvField(input.File.string());
     for (const auto& key : keys) {
       std::cout << ',';
       for (const auto& line : lines) {
         if (line.Key == key) {
-          std::cout << CsvField(line.Value);
+          std::cout << velmora::CsvField(line.Value);
           break;
         }
       }
@@ -136,12 +123,12 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
       std::cout << ',';
       for (const auto& line : standard_lines) {
         if (line.Key == key) {
-          std::cout << CsvField(line.Value);
+          std::cout << velmora::CsvField(line.Value);
           break;
         }
       }
     }
-    std::cout << ',' << CsvField(error) << '\n';
+    std::cout << ',' << velmora::CsvField(error) << '\n';
   }
   return status;
 }
