@@ -13,16 +13,6 @@
 
 namespace velmora {
 
-QString ClampDurationText(const QString& text) {
-  QString out = NormalizeDuration(text);
-  for (qsizetype place : {0, 3}) {
-    if (place < out.size() && out[place] > u'5' && out[place] <= u'9') {
-      out[place] = u'5';
-    }
-  }
-  return out;
-}
-
 TfmSesDurationMon::TfmSesDurationMon(const QString& defSesTime, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("fmSesDurationMon"));

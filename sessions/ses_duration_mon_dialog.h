@@ -5,15 +5,13 @@
 #include <QDialog>
 #include <QString>
 
+#include "sessions/duration/duration_text.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace velmora {
-
-// The edit's text after a change: blanks at the digit places become "0", and a first
-// minute or first second digit above 5 becomes 5 (59:59 is the longest length).
-QString ClampDurationText(const QString& text);
 
 class TfmSesDurationMon : public QDialog {
   Q_OBJECT

@@ -2,11 +2,14 @@
 
 // Helpers every session window shares (unit `TrainingCommon`): the clock text, the RR
 // line under the ECG chart, the session header, the trimmed mean behind the training
-// threshold, the "mm:ss" duration texts and the removal of an examination's record
-// files. The common texts are looked up once and kept.
+// threshold, the "mm:ss" duration texts (kept without widgets in sessions/duration) and
+// the removal of an examination's record files. The common texts are looked up once and
+// kept.
 
 #include <QString>
 #include <vector>
+
+#include "sessions/duration/duration_text.h"
 
 namespace velmora {
 
@@ -27,13 +30,6 @@ QString SessionCaption(int n, int mode);
 // Mean of the list without its lowest and highest 5 % (sorts the list in place);
 // 0 for an empty list.
 float TrimmedMeanRR(std::vector<float>& list);
-
-// "mm:ss" of a masked edit with the blanks at the four digit places turned into "0".
-QString NormalizeDuration(const QString& text);
-
-// "00:" + text read as hours:minutes:seconds, in whole seconds; 0 when it does not read
-// as a time of day.
-int DurationToSeconds(const QString& text);
 
 // Deletes the plain files matching mask (a folder followed by a file pattern such as
 // "*.bfd"); stops at the first one that cannot be deleted. False when one could not.

@@ -8,7 +8,6 @@
 
 #include "platform/charts/time_axis.h"
 #include "sessions/ecg_sweep.h"
-#include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/training_common.h"
 #include "sessions/training_engine.h"
 
@@ -59,29 +58,6 @@ TEST(TrainingCommon, TrimmedMeanDropsFivePercentAtEachEnd) {
   }
   EXPECT_FLOAT_EQ(TrimmedMeanRR(twenty), 800);
   EXPECT_TRUE(std::is_sorted(twenty.begin(), twenty.end()));
-}
-
-TEST(TrainingCommon, DurationTexts) {
-  const struct {
-    const char* text;
-    const char* normalized;
-    int seconds;
-  } cases[] = {
-      {"  :  ", "00:00", 0},    {" 5:3 ", "05:30", 330}, {"05:00", "05:00", 300},
-      {"59:59", "59:59", 3599}, {"07:00", "07:00", 420}, {"75:00", "75:00", 0},
-      {"05:61", "05:61", 0},    {"ab:cd", "ab:cd", 0},   {"", "", 0},
-  };
-  for (const auto& c : cases) {
-    const QString normalized = NormalizeDuration(QString::fromUtf8(c.text));
-    EXPECT_EQ(normalized, QString::fromUtf8(c.normalized)) << c.text;
-    EXPECT_EQ(DurationToSeconds(normalized), c.seconds) << c.text;
-  }
-}
-
-TEST(TrainingCommon, MonitoringEditClampsTheFirstDigits) {
-  EXPECT_EQ(ClampDurationText(QStringLiteral("7 :  ")), QStringLiteral("50:00"));
-  EXPECT_EQ(ClampDurationText(QStringLiteral("12:9 ")), QStringLiteral("12:50"));
-  EXPECT_EQ(ClampDurationText(QStringLiteral("59:59")), QStringLiteral("59:59"));
 }
 
 TEST(TrainingCommon, DeleteRecordFilesRemovesOnlyMatchingFiles) {
