@@ -169,4 +169,14 @@ const std::vector<std::string>& StandardKeys() {
   return keys;
 }
 
+std::optional<double> StandardValue(const TStandardIndices& indices, std::string_view key) {
+  for (const TEntry& entry : kEntries) {
+    if (key == entry.Key) {
+      const std::optional<double> value = entry.Get(indices);
+      return value && std::isfinite(*value) ? value : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace velmora

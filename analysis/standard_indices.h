@@ -44,6 +44,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/rr_data.h"
@@ -111,5 +112,9 @@ std::string FormatStandardList(const TStandardIndices& Indices);
 // Keys that the result list or the report placeholders already use for an index of
 // their own carry "_STD" (SDNN_STD, RMSSD_STD, LF_STD, LFHF_STD ...).
 const std::vector<std::string>& StandardKeys();
+
+// The value FormatStandardList writes under Key (unrounded); empty for an undefined value
+// or a key that is not one of StandardKeys().
+std::optional<double> StandardValue(const TStandardIndices& Indices, std::string_view Key);
 
 }  // namespace velmora

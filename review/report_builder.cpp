@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTextDocument>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "analysis/index_format.h"
 #include "analysis/result_list.h"
@@ -43,6 +45,27 @@ QString Fragment(const TTextLookup& texts, const char* id) {
 QString Seconds(float milliseconds) {
   return QString::fromStdString(FormatIndexValue(milliseconds / 1000.0f));
 }
+
+// Decimals a standard index is shown with: counts whole, peak frequencies in mHz steps,
+// ratios, logarithms and the nonlinear indices with two, everything in ms, ms^2, %, n.u.
+// or beats per minute with one.
+int StandardDecimals(std::string_view key) {
+  if (key == "NN" || key == "NN50")
+    return 0;
+  if (key.ends_with("_PEAK"))
+    return 3;
+  for (std::string_view plain : {"HRV_TI", "LFHF_STD", "LS_LFHF", "SD2_SD1", "SAMPEN"}) {
+    if (key == plain)
+      return 2;
+  }
+  return key.starts_with("LN_") || key.starts_with("DFA_") ? 2 : 1;
+}
+
+// Short names beside the keys' own placeholders.
+constexpr std::pair<const char*, const char*> kStandardAliases[] = {
+    {"$DFA_A1$", "DFA_ALPHA1"},
+    {"$DFA_A2$", "DFA_ALPHA2"},
+};
 
 }  // namespace
 
@@ -88,7 +111,7 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
   const auto chart = [](const char* placeholder) {
     return TPlaceholderValue{QString::fromLatin1(placeholder), {}, true};
   };
-  return {
+  std::vector<TPlaceholderValue> values{
       text("$NAME$", input.Card.Name),
       text("$AGE$", input.Card.Age),
       text("$HEIGHT$", input.Card.HeightText),
@@ -133,6 +156,28 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
       text("$CONCLUSION_IC$", Fragment(texts, CentralisationFragmentId(Number(r, "IC")))),
       text("$CONCLUSION_IN$", Fragment(texts, StressIndexFragmentId(Number(r, "IN")))),
   };
+  // After the program's own, so their order and matches stay as they are.
+  for (auto& value : StandardReportValues(input.Standard, locale))
+    values.push_back(std::move(value));
+  return values;
+}
+
+std::vector<TPlaceholderValue> StandardReportValues(const TStandardIndices& indices,
+                                                    const QLocale& locale) {
+  QLocale format = locale;
+  format.setNumberOptions(QLocale::OmitGroupSeparator);
+  const auto text = [&](const std::string& key) {
+    const std::optional<double> value = StandardValue(indices, key);
+    return value ? format.toString(*value, 'f', StandardDecimals(key)) : QStringLiteral("—");
+  };
+  std::vector<TPlaceholderValue> values;
+  for (const std::string& key : StandardKeys()) {
+    values.push_back({QStringLiteral("$%1$").arg(QString::fromStdString(key)), text(key), false});
+  }
+  for (const auto& [placeholder, key] : kStandardAliases) {
+    values.push_back({QString::fromLatin1(placeholder), text(key), false});
+  }
+  return values;
 }
 
 QString ReportTemplateFile(const QString& languageFolder, const QString& languageName,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/standard_indices.h"
 #include "review/conclusion.h"
 
 class QTextDocument;
@@ -41,6 +42,9 @@ struct TReportInput {
   int RealSessionDuration = 0;  // s
   QImage ChartRR;               // report rhythmogram
   QImage ChartSpectrum;         // report spectrum
+  // The standard indices of the same kept intervals (CalcStandardIndices of the beats the
+  // result list was computed from); left empty, each of their placeholders shows a dash.
+  TStandardIndices Standard;
 };
 
 // One placeholder and what replaces it: a text, or (IsChart) the named picture.
@@ -50,9 +54,16 @@ struct TPlaceholderValue {
   bool IsChart = false;
 };
 
-// Every placeholder of the examination report with its value, in replacement order.
+// Every placeholder of the examination report with its value, in replacement order: the
+// program's own ones, then the standard indices ("$" key "$" for each of StandardKeys(),
+// then the short aliases "$DFA_A1$" and "$DFA_A2$"), whose numbers are written with the
+// locale's decimal separator and a dash where the index is not defined.
 std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
                                             const TTextLookup& texts);
+
+// The standard indices' placeholders alone, in their order.
+std::vector<TPlaceholderValue> StandardReportValues(const TStandardIndices& indices,
+                                                    const QLocale& locale);
 
 // "Conclusion.<language>.rtf", or "Conclusion1.<language>.rtf" for a stage prefix, in
 // the language folder (which ends with a separator). Without a folder only the name, which

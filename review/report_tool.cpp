@@ -98,6 +98,7 @@ bool BuildReportJob(const TReportJob& job, const QString& examinationFolder,
     TReportInput input;
     input.Prefix = prefix;
     input.Result = recording.Result();
+    input.Standard = CalcStandardIndices(recording.Beats());
     input.Card = card;
     input.RealSessionDuration = recording.RealSessionDuration();
     input.ChartRR = pictures.RR;

@@ -122,6 +122,7 @@ void TStatisticsTab::ShowReport(const ReviewDocument& document, const TReportCar
   TReportInput input;
   input.Prefix = document.Prefix();
   input.Result = document.Result();
+  input.Standard = CalcStandardIndices(document.Beats());
   input.Card = card;
   input.RealSessionDuration = document.RealSessionDuration();
   input.ChartRR = charts.RR;

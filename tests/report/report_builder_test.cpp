@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <cmath>
 
 namespace velmora {
 namespace {
@@ -22,6 +23,20 @@ const char kResult[] =
     "IN=77.6\r\nRMSSD=39.5\r\nPAPR=46.5\r\nIVR=128.0\r\nVPR=4.0\r\nFF0=0.000\r\nFA0=1.000\r\n"
     "HF=831.4\r\nLF=812.4\r\nVLF=701.2\r\nTP=3500.0\r\n%HF=35.5\r\n%LF=34.6\r\n%VLF=29.9\r\n"
     "%HFnu=50.6\r\n%LFnu=49.4\r\nLF/HF=1.0\r\nIC=1.2";
+
+// The program's own placeholders come first, in their fixed order; the standard indices'
+// follow them.
+constexpr std::size_t kOwnPlaceholders = 43;
+
+// Intervals around 1.2 s with breathing and a slower wave (whole ms), long enough for every
+// standard index.
+std::vector<double> SlowRhythm() {
+  std::vector<double> rr;
+  for (int i = 0; i < 300; ++i)
+    rr.push_back(
+        std::round(1200.0 + 40.0 * std::sin(i * 0.9) + 25.0 * std::sin(i * 0.13) + (i * 37 % 11)));
+  return rr;
+}
 
 QString ValueOf(const std::vector<TPlaceholderValue>& values, const char* placeholder) {
   for (const auto& v : values) {
@@ -77,7 +92,7 @@ TEST(ReportValues, ResultKeysAsTheListWritesThem) {
   input.Card = {u"Иванов"_qs, "35", "170", "70", 170, 70};
   input.RealSessionDuration = 305;
   const auto values = ReportValues(input, QLocale::c(), kBuiltIn);
-  ASSERT_EQ(values.size(), 43u);
+  ASSERT_GE(values.size(), kOwnPlaceholders);
   EXPECT_EQ(values[9].Placeholder, "$CHART_RR$");
   EXPECT_TRUE(values[9].IsChart);
   EXPECT_EQ(ValueOf(values, "$NAME$"), u"Иванов");
@@ -109,6 +124,65 @@ TEST(ReportValues, ShortRecordingLeavesNumbersAndFragmentsEmpty) {
   EXPECT_EQ(ValueOf(values, "$CONCLUSION_IN$"), "");
   EXPECT_EQ(ValueOf(values, "$CONCLUSION_BALANCE$"), BuiltInConclusionText(u"svf.concl.hf_lf2"));
   EXPECT_EQ(ValueOf(values, "$CONCLUSION_IC$"), BuiltInConclusionText(u"svf.concl.ic2"));
+}
+
+// Each key of the standard indices as "$KEY$" plus the short aliases, after the program's
+// own; no placeholder occurs inside one replaced after it (its replacement would eat that
+// one), and nothing computed shows a dash.
+TEST(ReportValues, StandardPlaceholdersFollowTheOwnAndCollideWithNone) {
+  const auto values = ReportValues(TReportInput{}, QLocale::c(), kBuiltIn);
+  const auto& keys = StandardKeys();
+  ASSERT_EQ(values.size(), kOwnPlaceholders + keys.size() + 2);
+  EXPECT_EQ(values[kOwnPlaceholders - 1].Placeholder, "$CONCLUSION_IN$");
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(values[kOwnPlaceholders + i].Placeholder,
+              QStringLiteral("$%1$").arg(QString::fromStdString(keys[i])));
+  EXPECT_EQ(values[values.size() - 2].Placeholder, "$DFA_A1$");
+  EXPECT_EQ(values.back().Placeholder, "$DFA_A2$");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t j = i + 1; j < values.size(); ++j)
+      EXPECT_FALSE(values[j].Placeholder.contains(values[i].Placeholder))
+          << values[i].Placeholder.toStdString() << " in " << values[j].Placeholder.toStdString();
+  }
+  for (std::size_t i = kOwnPlaceholders; i < values.size(); ++i)
+    EXPECT_EQ(values[i].Text, u"—") << values[i].Placeholder.toStdString();
+}
+
+// The user's decimal separator, no grouping of thousands, whole counts, and a dash for an
+// index the series is too short for.
+TEST(ReportValues, StandardIndicesInTheUsersNumberFormat) {
+  const std::vector<double> rr = SlowRhythm();
+  TReportInput input;
+  input.Standard = CalcStandardIndices(std::span<const double>(rr));
+  const auto values = ReportValues(input, QLocale(QLocale::Russian), kBuiltIn);
+  const auto comma = [](double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace(u'.', u',');
+  };
+  const TStandardIndices& s = input.Standard;
+  ASSERT_TRUE(s.SDNN && s.SampleEntropy && s.DFAAlpha1 && s.Welch.LFHF && s.Welch.LFPeak);
+  EXPECT_EQ(ValueOf(values, "$NN$"), "300");
+  EXPECT_EQ(ValueOf(values, "$MEAN_NN$"), comma(*s.MeanNN, 1));  // above 1000: no blank inside
+  EXPECT_EQ(ValueOf(values, "$SDNN_STD$"), comma(*s.SDNN, 1));
+  EXPECT_EQ(ValueOf(values, "$PNN50$"), comma(*s.PNN50, 1));
+  EXPECT_EQ(ValueOf(values, "$NN50$"), QString::number(*s.NN50, 'f', 0));
+  EXPECT_EQ(ValueOf(values, "$LFHF_STD$"), comma(*s.Welch.LFHF, 2));
+  EXPECT_EQ(ValueOf(values, "$LF_PEAK$"), comma(*s.Welch.LFPeak, 3));
+  EXPECT_EQ(ValueOf(values, "$SD1$"), comma(*s.SD1, 1));
+  EXPECT_EQ(ValueOf(values, "$SAMPEN$"), comma(*s.SampleEntropy, 2));
+  EXPECT_EQ(ValueOf(values, "$DFA_ALPHA1$"), comma(*s.DFAAlpha1, 2));
+  EXPECT_EQ(ValueOf(values, "$DFA_A1$"), ValueOf(values, "$DFA_ALPHA1$"));
+  EXPECT_EQ(ValueOf(values, "$RR_COUNT$"), "");  // the result list's own stay as they were
+
+  const std::vector<double> few{800, 810, 790, 805, 798};
+  input.Standard = CalcStandardIndices(std::span<const double>(few));
+  const auto short_values = ReportValues(input, QLocale(QLocale::English), kBuiltIn);
+  EXPECT_EQ(ValueOf(short_values, "$NN$"), "5");
+  EXPECT_EQ(ValueOf(short_values, "$SDNN_STD$"), QString::number(*input.Standard.SDNN, 'f', 1));
+  EXPECT_EQ(ValueOf(short_values, "$DFA_ALPHA2$"), u"—");  // needs boxes of 13 beats
+  EXPECT_EQ(ValueOf(short_values, "$DFA_A2$"), u"—");
+  const std::vector<double> one{800};
+  input.Standard = CalcStandardIndices(std::span<const double>(one));
+  EXPECT_EQ(ValueOf(ReportValues(input, QLocale(QLocale::English), kBuiltIn), "$SDNN_STD$"), u"—");
 }
 
 TEST(ReportTemplate, NamedByLanguageAndStage) {
@@ -201,6 +275,9 @@ TEST(ShippedTemplates, EveryPlaceholderIsFilled) {
   input.RealSessionDuration = 305;
   input.ChartRR = Chart();
   input.ChartSpectrum = Chart();
+  const std::vector<double> rr = SlowRhythm();
+  input.Standard = CalcStandardIndices(std::span<const double>(rr));
+  const QString sd1 = QString::number(*input.Standard.SD1, 'f', 1);
   for (const char* language : {"Russian", "English"}) {
     for (const char* stage : {"", "2_"}) {
       SCOPED_TRACE(testing::Message() << language << " " << stage);
@@ -209,10 +286,16 @@ TEST(ShippedTemplates, EveryPlaceholderIsFilled) {
       ASSERT_TRUE(LoadTemplate(ReportTemplateFile(folder, language, input.Prefix), &document,
                                nullptr, kBuiltIn) == TTemplateStatus::Loaded);
       const QString before = document.toPlainText();
+      const auto values = ReportValues(input, QLocale::c(), kBuiltIn);
       if (*stage == '\0') {
-        for (const auto& value : ReportValues(input, QLocale::c(), kBuiltIn))
-          EXPECT_TRUE(before.contains(value.Placeholder)) << value.Placeholder.toStdString();
+        for (std::size_t i = 0; i < kOwnPlaceholders; ++i)
+          EXPECT_TRUE(before.contains(values[i].Placeholder))
+              << values[i].Placeholder.toStdString();
       }
+      // The short table of standard indices, in both kinds of report.
+      for (const char* shown : {"$SDNN_STD$", "$RMSSD_STD$", "$PNN50$", "$LFHF_STD$", "$LF_NU$",
+                                "$SD1$", "$SD2$", "$SAMPEN$", "$DFA_ALPHA1$"})
+        EXPECT_TRUE(before.contains(QLatin1String(shown))) << shown;
       QString notice;
       ASSERT_EQ(BuildReport(&document, input, folder, language, QLocale::c(), kBuiltIn, &notice),
                 TTemplateStatus::Loaded);
@@ -220,6 +303,7 @@ TEST(ShippedTemplates, EveryPlaceholderIsFilled) {
       EXPECT_FALSE(text.contains(u'$')) << text.toStdString();
       EXPECT_TRUE(text.contains(u"Иванов")) << text.toStdString();
       EXPECT_TRUE(text.contains("77.6"));
+      EXPECT_TRUE(text.contains(sd1)) << sd1.toStdString();
       EXPECT_EQ(Pictures(document).size(), 2u);
     }
   }

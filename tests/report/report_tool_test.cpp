@@ -12,6 +12,7 @@
 #include "acquisition/record_file.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
+#include "analysis/standard_indices.h"
 #include "platform/richtext/rtf_reader.h"
 #include "review/dynamics_model.h"
 #include "review/recording_files.h"
@@ -52,6 +53,7 @@ class ReferenceExamination : public testing::Test {
         << error.toStdString();
     const TRecordingData recording = LoadRecording(exam_.ExamFolder);
     CalcHRVIndices(recording.Beats, result_);
+    standard_ = CalcStandardIndices(recording.Beats);
   }
   QString Value(const char* key) const {
     return QString::fromStdString(ResultValue(result_, key).value_or("missing"));
@@ -60,6 +62,7 @@ class ReferenceExamination : public testing::Test {
   QTemporaryDir dir_;
   test::ReferenceExam exam_;
   std::string result_;
+  TStandardIndices standard_;
 };
 
 TEST_F(ReferenceExamination, PdfHoldsTheCardTheIndicesAndTheConclusion) {
@@ -76,6 +79,16 @@ TEST_F(ReferenceExamination, PdfHoldsTheCardTheIndicesAndTheConclusion) {
   const QString fragment = BuiltInConclusionText(QString::fromLatin1(StressIndexFragmentId(in)));
   EXPECT_TRUE(text.simplified().contains(fragment.left(30))) << fragment.toStdString();
   EXPECT_FALSE(text.contains(u'$'));
+  // The table of standard indices of the same beats, with the Russian decimal comma.
+  const auto comma = [](const std::optional<double>& value, int decimals) {
+    return value ? QString::number(*value, 'f', decimals).replace(u'.', u',')
+                 : QStringLiteral("missing");
+  };
+  for (const QString& shown :
+       {comma(standard_.SDNN, 1), comma(standard_.RMSSD, 1), comma(standard_.PNN50, 1),
+        comma(standard_.Welch.LFHF, 2), comma(standard_.Welch.LFnu, 1), comma(standard_.SD1, 1),
+        comma(standard_.SD2, 1), comma(standard_.SampleEntropy, 2), comma(standard_.DFAAlpha1, 2)})
+    EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
 }
 
 TEST_F(ReferenceExamination, EnglishRtfWithTheCardGivenOnTheCommandLine) {
