@@ -5,11 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -21,6 +27,7 @@
 #include "review/report_builder.h"
 #include "review/report_charts.h"
 #include "review/spectrum_tab.h"
+#include "review/standard_tab.h"
 #include "review/statistics_tab.h"
 #include "sessions/ecg_parameters_dialog.h"
 #include "sessions/modal_result.h"
@@ -77,6 +84,30 @@ TfmSignalsview::TfmSignalsview(QWidget* parent, const QString& resFolder) : QWid
   sPageControl1->addTab(sTabSheet7, LangText(u"svf.tab3.hist", QStringLiteral("Гистограмма")));
   sPageControl1->addTab(tsintIndexes, LangText(u"svf.tab4.int_ind", QStringLiteral("Индексы")));
   sPageControl1->addTab(tsECGResults, LangText(u"svf.tab5.stat", QStringLiteral("Статистика")));
+  tsStandard = new TStandardTab(FDocument);
+  tsStandard->setObjectName(QStringLiteral("tsStandard"));
+  sPageControl1->addTab(tsStandard,
+                        LangText(u"svf.tab6.std", QStringLiteral("Стандартные показатели")));
+
+  // Export of the recording as shown, from every tab: a menu button beside the tabs.
+  tbExport = new QToolButton(sPageControl1);
+  tbExport->setObjectName(QStringLiteral("tbExport"));
+  tbExport->setText(LangText(u"svf.export.btn", QStringLiteral("Экспорт…")));
+  tbExport->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tbExport->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  tbExport->setPopupMode(QToolButton::InstantPopup);
+  tbExport->setAutoRaise(true);
+  auto* exportMenu = new QMenu(tbExport);
+  actExportEdf =
+      exportMenu->addAction(LangText(u"svf.export.edf", QStringLiteral("EDF+ (ЭКГ и удары)…")),
+                            this, [this] { Export(TExportFormat::EdfPlus); });
+  actExportEdf->setObjectName(QStringLiteral("actExportEdf"));
+  actExportCsv = exportMenu->addAction(
+      LangText(u"svf.export.csv", QStringLiteral("CSV (интервалы и показатели)…")), this,
+      [this] { Export(TExportFormat::Csv); });
+  actExportCsv->setObjectName(QStringLiteral("actExportCsv"));
+  tbExport->setMenu(exportMenu);
+  sPageControl1->setCornerWidget(tbExport, Qt::TopRightCorner);
 
   lblLoadProblems = new QLabel(this);
   lblLoadProblems->setObjectName(QStringLiteral("lblLoadProblems"));
@@ -174,6 +205,15 @@ void TfmSignalsview::DocumentChanged() {
   tsSpectrum->Refresh();
   sTabSheet7->Refresh();
   tsintIndexes->Refresh();
+  tsStandard->Refresh();
+  const bool exportable =
+      !FDocument.Prefix().isEmpty() && (FDocument.HasEcg() || !FDocument.Beats().empty());
+  tbExport->setEnabled(exportable);
+  // A beats-only recording goes to EDF+ as its RR tachogram with the beats as annotations.
+  actExportEdf->setText(
+      FDocument.IsBeatsOnly()
+          ? LangText(u"svf.export.edf_rr", QStringLiteral("EDF+ (ритмограмма и удары)…"))
+          : LangText(u"svf.export.edf", QStringLiteral("EDF+ (ЭКГ и удары)…")));
   if (FDocument.Prefix().isEmpty()) {
     tsECGResults->Clear();
     return;
@@ -294,6 +334,36 @@ void TfmSignalsview::RecalculateBeats() {
   SetSessionID(prefix);
   FDocument.SetModified(false);
   FDocument.SetIgnoreInvalidRR(false);
+}
+
+void TfmSignalsview::Export(TExportFormat format) {
+  if (FExportFolder.isEmpty()) {
+    FExportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  }
+  const bool edf = format == TExportFormat::EdfPlus;
+  const QString file = QFileDialog::getSaveFileName(
+      this, LangText(u"svf.export.title", QStringLiteral("Экспорт записи")),
+      QDir(FExportFolder).filePath(DefaultExportName(FDocument, format)),
+      edf ? LangText(u"svf.export.edf_filter", QStringLiteral("Файлы EDF+ (*.edf)"))
+          : LangText(u"svf.export.csv_filter", QStringLiteral("Файлы CSV (*.csv)")));
+  if (file.isEmpty()) {
+    return;
+  }
+  FExportFolder = QFileInfo(file).absolutePath();
+  ExportTo(format, file);
+}
+
+bool TfmSignalsview::ExportTo(TExportFormat format, const QString& file) {
+  QString error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool written = ExportReview(FDocument, format, file, &error);
+  QApplication::restoreOverrideCursor();
+  if (!written) {
+    QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                         LangText(u"svf.export.failed", QStringLiteral("Экспорт не выполнен:")) +
+                             QStringLiteral("\n") + error);
+  }
+  return written;
 }
 
 void TfmSignalsview::TabChanged(int index) {

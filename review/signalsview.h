@@ -8,11 +8,14 @@
 #include <QWidget>
 #include <functional>
 
+#include "review/export_review.h"
 #include "review/review_document.h"
 #include "review/review_records.h"
 
+class QAction;
 class QLabel;
 class QTabWidget;
+class QToolButton;
 
 namespace velmora {
 
@@ -23,6 +26,7 @@ class TIndexesTab;
 class TMyHintWindow;
 class TParticipantBodySource;
 class TSpectrumTab;
+class TStandardTab;
 class TStatisticsTab;
 struct TReportCard;
 
@@ -49,6 +53,10 @@ class TfmSignalsview : public QWidget {
   // The buttons' actions (also for tests, which answer the questions).
   void InvertEcg();
   void RecalculateBeats();
+  // Export: asks for the file (named after the participant and the date), then writes it.
+  void Export(TExportFormat format);
+  // Writes the export to `file`; a failure is shown as a message. False then.
+  bool ExportTo(TExportFormat format, const QString& file);
 
   ReviewDocument& Document() { return FDocument; }
   const QString& PrevSessionID() const { return FPrevSessionID; }
@@ -61,6 +69,10 @@ class TfmSignalsview : public QWidget {
   THistogramTab* sTabSheet7 = nullptr;
   TIndexesTab* tsintIndexes = nullptr;
   TStatisticsTab* tsECGResults = nullptr;
+  TStandardTab* tsStandard = nullptr;
+  QToolButton* tbExport = nullptr;
+  QAction* actExportEdf = nullptr;
+  QAction* actExportCsv = nullptr;
   QLabel* lblLoadProblems = nullptr;
 
  private:
@@ -76,6 +88,7 @@ class TfmSignalsview : public QWidget {
   bool FCanMonitorInvalidRR = false;
   int FCurrentTab = 0;
   bool FRevertingTab = false;
+  QString FExportFolder;  // where the last export went
 };
 
 }  // namespace velmora

@@ -1,17 +1,20 @@
-// Screenshots of the review: a recording made from the reference ECG, each of the five
-// tabs and a hint over the stress bar, grabbed to PNG files.
+// Screenshots of the review: a recording made from the reference ECG, each of its six
+// tabs, a hint over the stress bar and the export menu, grabbed to PNG files.
 //
 // usage: review_screens PROGRAM_FOLDER SHARED_DATA OUTDIR WIDTHxHEIGHT
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 #include "reference_recording.h"
@@ -20,6 +23,7 @@
 #include "review/indexes_tab.h"
 #include "review/participant_body.h"
 #include "review/signalsview.h"
+#include "review/standard_tab.h"
 #include "storage/lang.h"
 
 using namespace velmora;
@@ -74,10 +78,18 @@ int main(int argc, char** argv) {
   frame.Document().SetIgnoreInvalidRR(true);  // the warning would block the tab changes
   Settle();
 
-  const char* names[] = {"1-beats", "2-spectrum", "3-histogram", "4-indexes", "5-statistics"};
-  for (int tab = 0; tab < 5; ++tab) {
+  const char* names[] = {"1-beats",   "2-spectrum",   "3-histogram",
+                         "4-indexes", "5-statistics", "7-standard"};
+  for (int tab = 0; tab < 6; ++tab) {
     frame.sPageControl1->setCurrentIndex(tab);
     Settle();
+    if (frame.sPageControl1->currentWidget() == frame.tsStandard) {
+      // Its indices come from a worker thread.
+      while (frame.tsStandard->Busy()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      }
+      Settle();
+    }
     frame.grab().save(out + QStringLiteral("/review-%1.png").arg(QLatin1String(names[tab])));
   }
 
@@ -103,5 +115,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no hint shown\n");
   }
   shot.save(out + QStringLiteral("/review-6-hint.png"));
+  hint.HideHint();
+
+  // The export menu open below its button, drawn into the frame's picture.
+  frame.sPageControl1->setCurrentWidget(frame.tsStandard);
+  frame.tsStandard->cbLombScargle->setChecked(true);
+  Settle();
+  QMenu* menu = frame.tbExport->menu();
+  menu->popup(frame.tbExport->mapToGlobal(QPoint(0, frame.tbExport->height())));
+  Settle();
+  QImage withMenu = frame.grab().toImage();
+  {
+    QPainter painter(&withMenu);
+    painter.drawImage(frame.mapFromGlobal(menu->pos()), menu->grab().toImage());
+  }
+  menu->hide();
+  withMenu.save(out + QStringLiteral("/review-8-export.png"));
   return 0;
 }

@@ -61,6 +61,12 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
     return false;
   }
   recording.EcgRate = kEcgSampleRate;
+  LoadExportHeader(folder, recording);
+  return true;
+}
+
+void LoadExportHeader(const QString& examinationFolder, TEdfRecording& recording) {
+  const QString folder = QDir::cleanPath(QFileInfo(examinationFolder).absoluteFilePath()) + u'/';
   const QString participant =
       QFileInfo(QDir::cleanPath(folder + QStringLiteral(".."))).absoluteFilePath() + u'/';
   recording.PatientCode = QDir(participant).dirName().toStdString();
@@ -81,7 +87,19 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
       recording.Year = 0;
     }
   }
-  return true;
+}
+
+bool IsRecordingFile(const QString& examinationFolder, int stage,
+                     const std::filesystem::path& file) {
+  const std::string prefix = stage == 1 ? "" : std::to_string(stage) + "_";
+  const std::filesystem::path folder = QFile::encodeName(examinationFolder).toStdString();
+  for (const char* name : {kEcgRecordName, kRRRecordName, kExcludedIntervalsName}) {
+    if (IsSameFile(file, folder / (prefix + name))) {
+      return true;
+    }
+  }
+  return IsSameFile(file,
+                    folder / QFile::encodeName(QString::fromUtf16(kInfoFileName)).toStdString());
 }
 
 std::filesystem::path IndicesCsvFile(const std::filesystem::path& beatsCsv) {

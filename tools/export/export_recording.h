@@ -19,6 +19,15 @@ namespace velmora {
 bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecording& recording,
                          std::string& error);
 
+// Only the header of an export: the participant's code (folder name) and name and the
+// examination's start ("Date"); what is not known stays as TEdfRecording has it.
+void LoadExportHeader(const QString& examinationFolder, TEdfRecording& recording);
+
+// `file` is one of the files the recording of `stage` is read from (an export must not
+// replace it).
+bool IsRecordingFile(const QString& examinationFolder, int stage,
+                     const std::filesystem::path& file);
+
 // "<stem>_indices.csv" beside the beats file.
 std::filesystem::path IndicesCsvFile(const std::filesystem::path& beatsCsv);
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "acquisition/whole_file.h"
 #include "tools/export/export_recording.h"
 
 namespace {
@@ -74,18 +73,15 @@ int Run(int argc, char** argv) {
   }
   // An output must not replace a file of the recording itself.
   const std::filesystem::path out = edf.empty() ? csv : edf;
-  for (const char* name : {"ECG.bfd", "RR.bfd", "badrr.dat", "Info.txt"}) {
-    const std::string prefix = stage == 1 ? "" : std::to_string(stage) + "_";
-    const std::filesystem::path input =
-        std::filesystem::path(folder) / (std::string(name) == "Info.txt" ? name : prefix + name);
-    if (velmora::IsSameFile(out, input) ||
-        (!csv.empty() && velmora::IsSameFile(velmora::IndicesCsvFile(out), input))) {
-      return Fail(out.string() + ": is an input of the export");
-    }
+  const QString examination = QString::fromStdString(folder);
+  if (velmora::IsRecordingFile(examination, stage, out) ||
+      (!csv.empty() &&
+       velmora::IsRecordingFile(examination, stage, velmora::IndicesCsvFile(out)))) {
+    return Fail(out.string() + ": is an input of the export");
   }
   velmora::TEdfRecording recording;
   std::string error;
-  if (!velmora::LoadExportRecording(QString::fromStdString(folder), stage, recording, error)) {
+  if (!velmora::LoadExportRecording(examination, stage, recording, error)) {
     return Fail(error);
   }
   const bool written = edf.empty() ? velmora::ExportCsv(recording.Beats, csv, error)
