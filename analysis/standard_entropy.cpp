@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -13,29 +14,70 @@ namespace {
 
 // Templates in columns: coordinate d of template i is Column[d][i].
 using TColumns = std::vector<std::vector<double>>;
+// Template numbers in ascending order of one coordinate (ties in template order).
+using TOrder = std::vector<std::uint32_t>;
+
+// Positions 0 .. N-1 in ascending order of Keys, equal keys in position order: a
+// least-significant-digit radix sort of 16 bits a pass that skips the digits every key
+// shares (the high bits of numbers of one range, the low bits of whole ones). Several
+// times faster than a comparison sort here, where sorting was a third of the time.
+std::vector<std::uint32_t> RadixOrder(const std::vector<std::uint64_t>& keys) {
+  const std::size_t n = keys.size();
+  std::vector<std::uint32_t> order(n), spare(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::vector<std::uint32_t> count(std::size_t{1} << 16);
+  for (int shift = 0; shift < 64 && n > 1; shift += 16) {
+    std::fill(count.begin(), count.end(), 0u);
+    for (const std::uint64_t key : keys) {
+      ++count[(key >> shift) & 0xFFFFu];
+    }
+    if (count[(keys[0] >> shift) & 0xFFFFu] == n) {
+      continue;
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t& slot : count) {
+      const std::uint32_t here = slot;
+      slot = sum;
+      sum += here;
+    }
+    for (const std::uint32_t i : order) {
+      spare[count[(keys[i] >> shift) & 0xFFFFu]++] = i;
+    }
+    order.swap(spare);
+  }
+  return order;
+}
+
+// Bits of a double that sort as its value does (the series holds no NaN).
+std::uint64_t OrderedBits(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// The templates in the order of coordinate D: coordinate D of template t is series value
+// t + D, so one order of the series serves every coordinate.
+TOrder TemplatesByCoordinate(const std::vector<std::uint32_t>& series_order, std::uint32_t d,
+                             std::size_t templates) {
+  TOrder order;
+  order.reserve(templates);
+  for (const std::uint32_t position : series_order) {
+    if (position >= d && position - d < templates) {
+      order.push_back(position - d);
+    }
+  }
+  return order;
+}
 
 // Pairs within R in the first two coordinates: a sweep along the first with a Fenwick
 // tree over the ranks of the second, N log N.
-std::uint64_t PairsWithin2D(const TColumns& column, double r) {
+std::uint64_t PairsWithin2D(const TColumns& column, const TOrder& by_a, const TOrder& by_b,
+                            double r) {
   const std::vector<double>& a = column[0];
   const std::vector<double>& b = column[1];
   const std::size_t n = a.size();
   // Ranks along the second coordinate and, for every point, the run of ranks within R of
   // it; both ends move one way as the value grows, so two pointers find them. The test
   // is the one of the pairwise definition, |v - w| <= r.
-  const auto sorted_indices = [n](const std::vector<double>& values) {
-    std::vector<std::pair<double, std::uint32_t>> keyed(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      keyed[i] = {values[i], static_cast<std::uint32_t>(i)};
-    }
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::uint32_t> indices(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      indices[i] = keyed[i].second;
-    }
-    return indices;
-  };
-  const std::vector<std::uint32_t> by_b = sorted_indices(b);
   std::vector<std::uint32_t> rank(n), low(n), high(n);
   std::size_t lo = 0, hi = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -51,7 +93,7 @@ std::uint64_t PairsWithin2D(const TColumns& column, double r) {
     low[by_b[i]] = static_cast<std::uint32_t>(lo);
     high[by_b[i]] = static_cast<std::uint32_t>(hi);
   }
-  const std::vector<std::uint32_t> order = sorted_indices(a);
+  const TOrder& order = by_a;
   std::vector<std::int32_t> tree(n + 1, 0);
   const auto add = [&](std::size_t slot, std::int32_t delta) {
     for (std::size_t i = slot + 1; i <= n; i += i & (~i + 1)) {
@@ -87,7 +129,7 @@ std::uint64_t PairsWithin2D(const TColumns& column, double r) {
 // coordinate need the points compared, and only in those coordinates. Farther cells
 // hold no partner. (At the cells' edges the rounding of the cell number could move a
 // point by one ulp; that matters only for a distance within an ulp of R.)
-std::uint64_t PairsWithin3D(const TColumns& column, double r) {
+std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate)[3], double r) {
   if (r == 0.0) {
     // Only equal templates match (a series without variability): runs of sorted triples.
     std::vector<std::array<double, 3>> triples(column[0].size());
@@ -136,21 +178,13 @@ std::uint64_t PairsWithin3D(const TColumns& column, double r) {
   for (std::size_t i = 0; i < n; ++i) {
     keys[i] = key(cell_of(0, i), cell_of(1, i), cell_of(2, i));
   }
-  // Sorting (key, index) pairs keeps the comparisons in cache, unlike sorting indices.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    keyed[i] = {keys[i], static_cast<std::uint32_t>(i)};
-  }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<std::uint32_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    order[i] = keyed[i].second;
-  }
+  const std::vector<std::uint32_t> order = RadixOrder(keys);
   // Coordinates in cell order, and where each cell's run begins.
   std::vector<double> coordinate[3] = {std::vector<double>(n), std::vector<double>(n),
                                        std::vector<double>(n)};
   std::vector<std::uint64_t> cell_keys;
   std::vector<std::uint32_t> cell_start;
+  std::vector<std::uint32_t> cell_number(n);  // of each template
   for (std::size_t k = 0; k < n; ++k) {
     const std::uint32_t i = order[k];
     for (int d = 0; d < 3; ++d) {
@@ -160,15 +194,19 @@ std::uint64_t PairsWithin3D(const TColumns& column, double r) {
       cell_keys.push_back(keys[i]);
       cell_start.push_back(static_cast<std::uint32_t>(k));
     }
+    cell_number[i] = static_cast<std::uint32_t>(cell_keys.size() - 1);
   }
   cell_start.push_back(static_cast<std::uint32_t>(n));
 
-  // Each cell's coordinates sorted, one run per coordinate, for counting along one axis.
+  // Each cell's coordinates sorted, one run per coordinate, for counting along one axis:
+  // the templates dealt out to their cells in the order of that coordinate.
   std::vector<double> sorted[3];
+  std::vector<std::uint32_t> fill(cell_keys.size());
   for (int d = 0; d < 3; ++d) {
-    sorted[d] = coordinate[d];
-    for (std::size_t c = 0; c < cell_keys.size(); ++c) {
-      std::sort(sorted[d].begin() + cell_start[c], sorted[d].begin() + cell_start[c + 1]);
+    sorted[d].resize(n);
+    std::copy(cell_start.begin(), cell_start.end() - 1, fill.begin());
+    for (const std::uint32_t i : by_coordinate[d]) {
+      sorted[d][fill[cell_number[i]]++] = column[d][i];
     }
   }
 
@@ -311,8 +349,16 @@ std::optional<double> SampleEntropy(std::span<const double> series, int m, doubl
       column[d][i] = series[i + d];
     }
   }
-  const std::uint64_t matches_short = PairsWithin2D(column, r);
-  const std::uint64_t matches_long = PairsWithin3D(column, r);
+  std::vector<std::uint64_t> bits(series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    bits[i] = OrderedBits(series[i]);
+  }
+  const std::vector<std::uint32_t> series_order = RadixOrder(bits);
+  const TOrder by_coordinate[3] = {TemplatesByCoordinate(series_order, 0, templates),
+                                   TemplatesByCoordinate(series_order, 1, templates),
+                                   TemplatesByCoordinate(series_order, 2, templates)};
+  const std::uint64_t matches_short = PairsWithin2D(column, by_coordinate[0], by_coordinate[1], r);
+  const std::uint64_t matches_long = PairsWithin3D(column, by_coordinate, r);
   if (matches_long == 0 || matches_short == 0) {
     return std::nullopt;
   }
