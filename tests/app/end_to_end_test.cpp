@@ -1,14 +1,21 @@
 // The whole workflow on the real main window, offscreen, from a fresh program folder:
 // a participant, a monitoring examination recorded on the emulated recorder (on a fast
 // clock), its review with beats, indices and report, a beat edit saved, the dynamics,
-// a restart that keeps everything, and the deletions.
+// a restart that keeps everything, and the deletions. Then a biofeedback training course
+// of six sessions on the same emulated recorder, its clock stepped by the test, from the
+// type dialog to the dynamics of the six sessions.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
+#include <vector>
+
+#include "acquisition/record_file.h"
 #include "app/data_tree.h"
 #include "app/main_window.h"
 #include "app/patient_card.h"
@@ -17,12 +24,18 @@
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "app_test_support.h"
+#include "platform/charts/draggable_line.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "review/dynamics_model.h"
 #include "review/dynamics_window.h"
 #include "review/signalsview.h"
+#include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
+#include "sessions/ses_message_dialog.h"
+#include "sessions/training_common.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
+#include "sessions/training_window.h"
 #include "storage/lang.h"
 
 using namespace velmora;
@@ -45,6 +58,41 @@ void CopyFolder(const QString& from, const QString& to) {
   }
 }
 
+// A clock that moves only when the test says.
+class TSteppedClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
+
+// The records of a ".bfd" file (none when it is missing or empty).
+std::vector<TRecordPair> Records(const QString& file) {
+  std::vector<TRecordPair> out;
+  const RecordViewPtr view(MapRecordFile(file));
+  for (std::size_t i = 0; view && i < view->Count; ++i) {
+    out.push_back(view->At(i));
+  }
+  return out;
+}
+
+// Runs `drive` on a modal window; when it failed the window is closed, so that the
+// command that opened it returns and the failure is reported instead of a hang.
+template <class Window>
+std::shared_ptr<bool> DriveNextModal(std::function<void(Window&)> drive) {
+  return OnNextModal([drive](QWidget* modal) {
+    auto* window = qobject_cast<Window*>(modal);
+    if (window != nullptr) {
+      drive(*window);
+    } else {
+      QTest::qFail(qPrintable(QStringLiteral("unexpected modal window ") + modal->objectName()),
+                   __FILE__, __LINE__);
+    }
+    if (QTest::currentTestFailed() && modal->isVisible()) {
+      modal->close();
+    }
+  });
+}
+
 }  // namespace
 
 class EndToEndTest : public QObject {
@@ -53,14 +101,16 @@ class EndToEndTest : public QObject {
  private:
   QTemporaryDir root_;
   QString program_;
-  TFastClock clock_;
+  TFastClock fast_;
+  TSteppedClock stepped_;
+  const TMonotonicClock* clock_ = &fast_;
   std::unique_ptr<TfmMain> w_;
 
   void Start() {
     w_ = std::make_unique<TfmMain>();
     w_->Sessions().Config = [this] {
       TSessionConfig config = SessionConfigFromSettings();
-      config.Clock = &clock_;
+      config.Clock = clock_;
       return config;
     };
     w_->show();
@@ -69,6 +119,82 @@ class EndToEndTest : public QObject {
   template <class T>
   T* Child(const char* name) const {
     return w_->findChild<T*>(QLatin1StringView(name));
+  }
+
+  // One read tick after `ms` of device time.
+  void Step(TfmTraining& window, int ms) {
+    stepped_.Now += ms;
+    window.Tick();
+  }
+
+  // The six sessions as an operator runs them: start, the countdown from 5, three
+  // minutes recorded, the message between two sessions (closed by its button or by
+  // itself after 5 s). `thresholds` gets the threshold each session begins with.
+  void RunCourse(TfmTraining& window, float level, std::vector<float>& thresholds) {
+    window.Timer1->stop();
+    QString warning;
+    window.ShowDeviceWarning = [&warning](const QString& text) { warning = text; };
+    const QString folder = window.Engine.Setup.SID;
+    QCOMPARE(window.Engine.Setup.Level, level);
+    QCOMPARE(window.Engine.Setup.MaxTime, 180);
+    for (int n = 1; n <= 6; ++n) {
+      QCOMPARE(window.sLabelFX11->text(), SessionCaption(n, 0));
+      thresholds.push_back(window.Engine.ThresholdRR);
+      // From the second session on the participant sees the flower against the
+      // threshold of the session before.
+      QCOMPARE(window.PageControl1->isTabVisible(1), n > 1);
+      QCOMPARE(window.ChartThreshRR1->IsVisible(), n > 1);
+      if (n > 1) {
+        QCOMPARE(window.ChartThreshRR1->Value(), double(window.Engine.ThresholdRR));
+      }
+      QVERIFY(!QFileInfo::exists(CourseSessionPrefix(folder, n) + QStringLiteral("RR.bfd")));
+
+      window.sbStart->click();
+      window.Timer2->stop();
+      QCOMPARE(window.sbStart->text(), QStringLiteral("5"));
+      for (const char* shown : {"4", "3", "2", "1"}) {
+        Step(window, 1000);
+        window.CountdownTick();
+        QCOMPARE(window.sbStart->text(), QLatin1String(shown));
+        QVERIFY(!window.IsRecorded);
+      }
+      Step(window, 1000);
+      window.CountdownTick();
+      QVERIFY(window.IsRecorded);
+      QCOMPARE(window.sbStart->text(), TrainingTexts().BtnStart2);
+
+      int steps = 0;
+      while (window.isVisible() && !window.Message->IsVisible && ++steps < 400) {
+        Step(window, 500);
+      }
+      QVERIFY2(steps >= 360 && steps <= 362, qPrintable(QString::number(steps)));
+      if (n == 1) {
+        QVERIFY(window.Engine.ThresholdRR > 300);  // set 15 s into the first session
+      }
+      QVERIFY2(warning.isEmpty() && window.NoticeText().isEmpty(),
+               qPrintable(warning + window.NoticeText()));
+      if (n == 6) {
+        QVERIFY(!window.isVisible());  // the sixth closes the window, no message
+        QVERIFY(!window.Message->IsVisible);
+        break;
+      }
+      QVERIFY(window.Message->isVisible());
+      QCOMPARE(window.Message->L2->text(),
+               QStringLiteral("Это окно будет автоматически закрыто через 5 сек."));
+      Step(window, 2000);  // nothing is read while the message shows
+      QVERIFY(!QFileInfo::exists(CourseSessionPrefix(folder, n + 1) + QStringLiteral("RR.bfd")));
+      if (n % 2 == 1) {
+        window.Message->sButton1->click();
+      } else {
+        for (int s = 0; s < 5; ++s) {
+          window.Message->CountdownStep();
+        }
+      }
+      QVERIFY(!window.Message->IsVisible);
+      QVERIFY(!window.Message->isVisible());
+      Step(window, 500);
+      QVERIFY(!window.IsRecorded);
+    }
   }
 
  private slots:
@@ -187,6 +313,112 @@ class EndToEndTest : public QObject {
     w_.reset();
     Start();
     QCOMPARE(w_->PatientTV()->Model().rowCount(), 0);
+  }
+
+  // A training course of six sessions from the main window. The read loop and the
+  // countdown run on the test's clock (their timers stopped), so no step depends on
+  // how fast this machine is.
+  void trainingCourseFromTheMainWindow() {
+    clock_ = &stepped_;
+    Start();
+    w_->AddPatient();
+    Child<QLineEdit>("ENickName")->setText(QStringLiteral("Лебедев"));
+    Child<QLineEdit>("EAge")->setText(QStringLiteral("35"));
+
+    constexpr float kLevel = 0.5f;  // "Стандартный"
+    std::vector<float> thresholds;  // at the start of each session
+    auto typed = DriveNextModal<TfmTrainingType>([&](TfmTrainingType& type) {
+      DriveNextModal<TfmSesDuration>([&](TfmSesDuration& duration) {
+        duration.cbLevel->setCurrentIndex(duration.cbLevel->findData(kLevel));
+        QCOMPARE(duration.ChosenTime(), QStringLiteral("03:00"));
+        DriveNextModal<TfmTraining>(
+            [&](TfmTraining& window) { RunCourse(window, kLevel, thresholds); });
+        duration.sButton1->click();
+      });
+      type.sButton2->click();
+    });
+    w_->AddSeance();
+    QVERIFY(*typed);
+    if (QTest::currentTestFailed()) {
+      return;  // reported in the session window
+    }
+    QCOMPARE(thresholds.size(), size_t{6});
+
+    // The course is recorded: one examination of the training kind, twelve records.
+    TCourseTV* tree = w_->CourseTV();
+    QCOMPARE(tree->Model().rowCount(), 1);
+    const TSeanceData* seance = tree->FocusedSeance();
+    QVERIFY(seance != nullptr);
+    QCOMPARE(seance->Status, QStringLiteral("1"));
+    QCOMPARE(seance->DataType, 1);
+    const QString folder = seance->ID;
+    QVERIFY(!tree->Model()
+                 .data(tree->Model().index(0, 0), Qt::DisplayRole)
+                 .toString()
+                 .contains(QStringLiteral("не завершено")));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files).size(), 12);
+    for (int n = 1; n <= 6; ++n) {
+      const QString prefix = CourseSessionPrefix(folder, n);
+      const std::vector<TRecordPair> rr = Records(prefix + QStringLiteral("RR.bfd"));
+      const std::vector<TRecordPair> ecg = Records(prefix + QStringLiteral("ECG.bfd"));
+      // Each session recorded its whole three minutes, from its own zero.
+      QVERIFY2(rr.size() > 120, qPrintable(prefix + QString::number(rr.size())));
+      QVERIFY(rr.back().Time > 175 && rr.back().Time <= 180);
+      QVERIFY2(ecg.size() > 89000, qPrintable(prefix + QString::number(ecg.size())));
+      QVERIFY(ecg.front().Time < 0.01f && ecg.back().Time <= 180);
+      // The threshold of session n came from the beats recorded in session n - 1.
+      if (n < 6) {
+        std::vector<float> values;
+        for (const TRecordPair& beat : rr) {
+          values.push_back(beat.Value);
+        }
+        const float expected = TrimmedMeanRR(values) * (1 + 0.03f * kLevel);
+        QVERIFY2(std::abs(thresholds[n] - expected) < 0.01f,
+                 qPrintable(QStringLiteral("session %1: %2, expected %3")
+                                .arg(n + 1)
+                                .arg(thresholds[n])
+                                .arg(expected)));
+      }
+    }
+
+    // The results show the six sessions; the fourth opens in the review.
+    w_->UpdateIdle();
+    QCOMPARE(w_->Pages()->currentWidget(), static_cast<QWidget*>(w_->Results()));
+    for (int i = 0; i < 6; ++i) {
+      QVERIFY(w_->Results()->SessionButton(i)->isVisible());
+      QVERIFY(w_->Results()->SessionButton(i)->isEnabled());
+    }
+    w_->Results()->SessionButton(3)->click();
+    QCOMPARE(w_->Review()->Document().Prefix(), folder + QStringLiteral("4_"));
+    QVERIFY(w_->Review()->Document().Beats().size() > 120);
+    QVERIFY(w_->Review()->Document().ResultValue("IN").value_or(-1) > 0);
+
+    // The dynamics chart every index over the six sessions.
+    auto dynamicsShown = DriveNextModal<TfmDynamics>([](TfmDynamics& dynamics) {
+      for (const auto& chart : dynamics.Charts()) {
+        for (const std::vector<QPointF>& points : {chart->LeftPoints(), chart->RightPoints()}) {
+          QCOMPARE(points.size(), size_t{6});
+          for (int s = 0; s < 6; ++s) {
+            QCOMPARE(points[s].x(), s + 1.0);
+            QVERIFY(points[s].y() > 0);
+          }
+        }
+      }
+      QVERIFY(dynamics.Notice().isEmpty());
+      QVERIFY(dynamics.Editor()->toPlainText().contains(QStringLiteral("Лебедев")));
+      dynamics.reject();
+    });
+    w_->Results()->DynamicsButton()->click();
+    QVERIFY(*dynamicsShown);
+
+    // After a restart the course is still there, with its six sessions.
+    w_->close();
+    w_.reset();
+    Start();
+    w_->sbPatientViewClick();
+    QCOMPARE(w_->CourseTV()->FocusedSeance()->DataType, 1);
+    w_->UpdateIdle();
+    QVERIFY(w_->Results()->SessionButton(5)->isVisible());
   }
 };
 
