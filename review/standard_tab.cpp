@@ -62,6 +62,8 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   cbLombScargle->setObjectName(QStringLiteral("cbLombScargle"));
   connect(cbLombScargle, &QCheckBox::toggled, this, [this](bool on) {
     chStdSpectrum->SetOverlayVisible(on);
+    const TStandardView& view = FCalculator.View();
+    chStdSpectrum->SetValueRange(0, on ? view.DensityTopWithLombScargle() : view.DensityTop());
     chStdSpectrum->RequestReplot();
   });
 
@@ -101,12 +103,12 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   auto* side = new QVBoxLayout;
   side->addWidget(cbLombScargle);
   side->addWidget(tblStandard, 1);
-  side->addStretch(0);
   auto* sideButtons = new QHBoxLayout;
   sideButtons->addWidget(btnCopyStandard);
   sideButtons->addStretch(1);
   sideButtons->addWidget(lblStdBusy);
   side->addLayout(sideButtons);
+  side->addStretch(0);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(charts, 1);
   layout->addLayout(side);
@@ -138,6 +140,7 @@ void TStandardTab::Start() {
 void TStandardTab::Show() {
   lblStdBusy->setVisible(FCalculator.Busy());
   const TStandardView& view = FCalculator.View();
+  const QLocale locale;
 
   std::vector<TSpectrumPoint> welch;
   welch.reserve(view.Welch().size());
@@ -145,21 +148,24 @@ void TStandardTab::Show() {
     welch.push_back({p.Frequency, p.Density, p.Color});
   }
   chStdSpectrum->SetPoints(std::move(welch));
-  chStdSpectrum->SetValueRange(0, view.DensityTop());
+  chStdSpectrum->SetValueRange(
+      0, cbLombScargle->isChecked() ? view.DensityTopWithLombScargle() : view.DensityTop());
   chStdSpectrum->SetOverlay(view.LombScargle(), kLombScargleColor,
                             LangText(u"svf.std.ls.legend", QStringLiteral("Ломб-Скаргл")));
   chStdSpectrum->RequestReplot();
 
   chPoincare->SetPoints(view.PoincarePoints(), view.PoincareLow(), view.PoincareHigh());
   if (const auto& e = view.Ellipse()) {
-    chPoincare->SetEllipse(e->Outline, e->AxisSD1, e->AxisSD2);
+    const QString ms = LangText(u"svf.std.unit.ms", QStringLiteral("мс"));
+    chPoincare->SetEllipse(e->Outline, e->AxisSD1, e->AxisSD2,
+                           QStringLiteral("SD1 = %1 %2").arg(locale.toString(e->SD1, 'f', 1), ms),
+                           QStringLiteral("SD2 = %1 %2").arg(locale.toString(e->SD2, 'f', 1), ms));
   } else {
     chPoincare->SetEllipse({}, {}, {});
   }
   chPoincare->RequestReplot();
 
   std::vector<TFitLineSegment> lines;
-  const QLocale locale;
   for (const auto& [fit, colour, name] :
        {std::tuple{view.Alpha1Fit(), kAlpha1Color, QStringLiteral("α1")},
         std::tuple{view.Alpha2Fit(), kAlpha2Color, QStringLiteral("α2")}}) {

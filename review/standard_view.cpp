@@ -114,7 +114,11 @@ TStandardView::TStandardView(TStandardIndices indices) : FIndices(std::move(indi
       break;
     }
     FLombScargle.emplace_back(ls.Frequency[i], ls.Density[i]);
+    if (ls.Frequency[i] > 0) {
+      lines.push_back({ls.Frequency[i], ls.Density[i]});
+    }
   }
+  FDensityTopBoth = lines.empty() ? 1.0 : SpectrumPowerTop(lines) * 1.05;
 
   const std::vector<double>& rr = FIndices.Intervals;
   double low = 0;

@@ -66,6 +66,8 @@ class TStandardView {
   // Top of the density axis: the highest LF or HF density, or the VLF peak when that is
   // higher, but then at most twice the LF/HF one (as the spectrum tab scales).
   double DensityTop() const { return FDensityTop; }
+  // The same rule over both spectra, for when the Lomb-Scargle line shows too.
+  double DensityTopWithLombScargle() const { return FDensityTopBoth; }
   const std::vector<QPointF>& LombScargle() const { return FLombScargle; }
 
   // (RR[n], RR[n+1]) of the kept intervals.
@@ -90,6 +92,7 @@ class TStandardView {
   TStandardIndices FIndices;
   std::vector<TBandedDensity> FWelch;
   double FDensityTop = 1;
+  double FDensityTopBoth = 1;
   std::vector<QPointF> FLombScargle;
   std::vector<QPointF> FPoincare;
   double FPoincareLow = 0;

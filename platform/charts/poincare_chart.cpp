@@ -33,9 +33,16 @@ TPoincareChart::TPoincareChart(QWidget* parent) : TChartWidget(parent) {
   point.setAlpha(110);  // dense clouds of a long recording stay readable
   FPoints->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, point, point, 3));
   FPoints->setAdaptiveSampling(false);  // points are not ordered by their key
+  FPoints->removeFromLegend();
   FOutline = AddCurve(Plot(), QPen(kBeatMarkerColor, 2));
-  FAcross = AddCurve(Plot(), QPen(kThresholdColor, 1.6));
-  FAlong = AddCurve(Plot(), QPen(kRRLineColor, 1.6));
+  FOutline->removeFromLegend();
+  FAcross = AddCurve(Plot(), QPen(kThresholdColor, 2.6));
+  FAlong = AddCurve(Plot(), QPen(kRRLineColor.darker(120), 2.6));
+  QCPLegend* legend = Plot()->legend;
+  legend->setBrush(QColor(255, 255, 255, 220));
+  legend->setBorderPen(QPen(kChartAxis));
+  legend->setTextColor(kChartText);
+  Plot()->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
   // The plot area need not be square: the horizontal range widens around the centre so
   // that one millisecond has the same length on both axes.
   // The ranges use the plot area of the last layout; when the new layout changed its
@@ -67,7 +74,8 @@ void TPoincareChart::SetPoints(const std::vector<QPointF>& points, double low, d
 
 void TPoincareChart::SetEllipse(const std::vector<QPointF>& outline,
                                 const std::vector<QPointF>& axisAcross,
-                                const std::vector<QPointF>& axisAlong) {
+                                const std::vector<QPointF>& axisAlong, const QString& acrossName,
+                                const QString& alongName) {
   std::vector<QPointF> closed = outline;
   if (!closed.empty()) {
     closed.push_back(closed.front());
@@ -75,6 +83,9 @@ void TPoincareChart::SetEllipse(const std::vector<QPointF>& outline,
   SetCurve(FOutline, closed);
   SetCurve(FAcross, axisAcross);
   SetCurve(FAlong, axisAlong);
+  FAcross->setName(acrossName);
+  FAlong->setName(alongName);
+  Plot()->legend->setVisible(!acrossName.isEmpty() && !axisAcross.empty());
 }
 
 int TPoincareChart::PointCount() const {

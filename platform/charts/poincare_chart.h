@@ -21,9 +21,11 @@ class TPoincareChart : public TChartWidget {
   explicit TPoincareChart(QWidget* parent = nullptr);
   // The points (x = RR[n], y = RR[n+1]) and the range both axes cover at least.
   void SetPoints(const std::vector<QPointF>& points, double low, double high);
-  // The outline (closed by the chart) and the two axes, each a segment; empty: none.
+  // The outline (closed by the chart) and the two axes, each a segment, with their
+  // legend texts; empty: none.
   void SetEllipse(const std::vector<QPointF>& outline, const std::vector<QPointF>& axisAcross,
-                  const std::vector<QPointF>& axisAlong);
+                  const std::vector<QPointF>& axisAlong, const QString& acrossName = {},
+                  const QString& alongName = {});
   int PointCount() const;
   int EllipsePointCount() const;
 
