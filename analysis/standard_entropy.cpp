@@ -17,14 +17,15 @@ using TColumns = std::vector<std::vector<double>>;
 // Template numbers in ascending order of one coordinate (ties in template order).
 using TOrder = std::vector<std::uint32_t>;
 
-// Positions 0 .. N-1 in ascending order of Keys, equal keys in position order: a
+// Positions 0 .. N-1 in ascending order of Keys, equal keys in the order they have in
+// Order (a permutation of the positions): a
 // least-significant-digit radix sort of 16 bits a pass that skips the digits every key
 // shares (the high bits of numbers of one range, the low bits of whole ones). Several
 // times faster than a comparison sort here, where sorting was a third of the time.
-std::vector<std::uint32_t> RadixOrder(const std::vector<std::uint64_t>& keys) {
+std::vector<std::uint32_t> RadixOrder(const std::vector<std::uint64_t>& keys,
+                                      std::vector<std::uint32_t> order) {
   const std::size_t n = keys.size();
-  std::vector<std::uint32_t> order(n), spare(n);
-  std::iota(order.begin(), order.end(), 0u);
+  std::vector<std::uint32_t> spare(n);
   std::vector<std::uint32_t> count(std::size_t{1} << 16);
   for (int shift = 0; shift < 64 && n > 1; shift += 16) {
     std::fill(count.begin(), count.end(), 0u);
@@ -123,6 +124,62 @@ std::uint64_t PairsWithin2D(const TColumns& column, const TOrder& by_a, const TO
   return pairs;
 }
 
+// Pairs of templates whose cells are two apart along coordinate D and at most one apart
+// along the other two, within R along D (the other two hold without comparing): each slab
+// of cells along D is swept beside the slab two further on in ascending D, and a grid of
+// the other two cell numbers counts the partners met so far (they stay partners as the
+// point grows). Linear, where comparing cell by cell took a merge per pair of cells.
+// Empty when that grid would be too big.
+std::optional<std::uint64_t> SlabPairs(int d, const TColumns& column, const TOrder& by_d,
+                                       const std::vector<std::uint32_t> (&cells)[3], double r) {
+  const std::vector<std::uint32_t>& along = cells[d];
+  const std::vector<std::uint32_t>& across = cells[(d + 1) % 3];
+  const std::vector<std::uint32_t>& depth = cells[(d + 2) % 3];
+  const std::size_t n = along.size();
+  // The grid keeps a border of one cell, so the nine neighbours need no bounds tests.
+  const std::size_t rows = *std::max_element(across.begin(), across.end()) + std::size_t{3};
+  const std::size_t width = *std::max_element(depth.begin(), depth.end()) + std::size_t{3};
+  constexpr std::size_t kMaxGrid = std::size_t{1} << 22;
+  if (rows > kMaxGrid / width) {
+    return std::nullopt;
+  }
+  // Templates by slab, ascending along D within each.
+  const std::size_t slabs = *std::max_element(along.begin(), along.end()) + std::size_t{1};
+  std::vector<std::uint32_t> slab_start(slabs + 1, 0);
+  for (const std::uint32_t c : along) {
+    ++slab_start[c + 1];
+  }
+  std::partial_sum(slab_start.begin(), slab_start.end(), slab_start.begin());
+  std::vector<std::uint32_t> fill(slab_start.begin(), slab_start.end() - 1);
+  std::vector<double> value(n);
+  std::vector<std::uint32_t> place(n);  // in the grid
+  for (const std::uint32_t t : by_d) {
+    const std::uint32_t k = fill[along[t]]++;
+    value[k] = column[d][t];
+    place[k] = static_cast<std::uint32_t>((across[t] + 1) * width + depth[t] + 1);
+  }
+  std::vector<std::uint32_t> met(rows * width, 0);
+  const std::size_t w = width;
+  std::uint64_t pairs = 0;
+  for (std::size_t slab = 0; slab + 2 < slabs; ++slab) {
+    const std::uint32_t q_begin = slab_start[slab + 2], q_end = slab_start[slab + 3];
+    std::uint32_t q = q_begin;
+    for (std::uint32_t p = slab_start[slab]; p < slab_start[slab + 1] && q_begin < q_end; ++p) {
+      while (q < q_end && std::abs(value[q] - value[p]) <= r) {
+        ++met[place[q]];
+        ++q;
+      }
+      const std::uint32_t* g = met.data() + place[p];
+      pairs += std::uint64_t{g[-w - 1]} + g[-w] + g[-w + 1] + g[-1] + g[0] + g[1] + g[w - 1] +
+               g[w] + g[w + 1];
+    }
+    for (std::uint32_t k = q_begin; k < q; ++k) {
+      --met[place[k]];
+    }
+  }
+  return pairs;
+}
+
 // Pairs within R in all three coordinates. Cells of side R / 2: two points whose cells
 // differ by at most one in every coordinate are nearer than 2 x R / 2 = R, so those
 // pairs are counted by multiplying the cells' sizes; only cells two apart in some
@@ -178,8 +235,9 @@ std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate
   for (std::size_t i = 0; i < n; ++i) {
     keys[i] = key(cell_of(0, i), cell_of(1, i), cell_of(2, i));
   }
-  const std::vector<std::uint32_t> order = RadixOrder(keys);
-  // Coordinates in cell order, and where each cell's run begins.
+  // Coordinates in cell order, each cell's points ascending in the first coordinate, and
+  // where each cell's run begins.
+  const std::vector<std::uint32_t> order = RadixOrder(keys, by_coordinate[0]);
   std::vector<double> coordinate[3] = {std::vector<double>(n), std::vector<double>(n),
                                        std::vector<double>(n)};
   std::vector<std::uint64_t> cell_keys;
@@ -198,16 +256,39 @@ std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate
   }
   cell_start.push_back(static_cast<std::uint32_t>(n));
 
-  // Each cell's coordinates sorted, one run per coordinate, for counting along one axis:
-  // the templates dealt out to their cells in the order of that coordinate.
-  std::vector<double> sorted[3];
-  std::vector<std::uint32_t> fill(cell_keys.size());
-  for (int d = 0; d < 3; ++d) {
-    sorted[d].resize(n);
-    std::copy(cell_start.begin(), cell_start.end() - 1, fill.begin());
-    for (const std::uint32_t i : by_coordinate[d]) {
-      sorted[d][fill[cell_number[i]]++] = column[d][i];
+  // Pairs of cells two apart along one coordinate only, slab by slab where the grid fits.
+  unsigned by_slabs = 0;  // a bit per coordinate done so
+  std::uint64_t pairs = 0;
+  if (exact) {
+    std::vector<std::uint32_t> cells[3];
+    for (int d = 0; d < 3; ++d) {
+      cells[d].resize(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        cells[d][i] = static_cast<std::uint32_t>(cell_of(d, i));
+      }
     }
+    for (int d = 0; d < 3; ++d) {
+      if (const auto slab_pairs = SlabPairs(d, column, by_coordinate[d], cells, r)) {
+        pairs += *slab_pairs;
+        by_slabs |= 1u << d;
+      }
+    }
+  }
+
+  // The cells' points again ascending in the second coordinate (with their third), and
+  // the third alone ascending: the templates dealt out to their cells in that order.
+  std::vector<double> by_second[2] = {std::vector<double>(n), std::vector<double>(n)};
+  std::vector<double> by_third(n);
+  std::vector<std::uint32_t> fill(cell_keys.size());
+  std::copy(cell_start.begin(), cell_start.end() - 1, fill.begin());
+  for (const std::uint32_t i : by_coordinate[1]) {
+    const std::uint32_t slot = fill[cell_number[i]]++;
+    by_second[0][slot] = column[1][i];
+    by_second[1][slot] = column[2][i];
+  }
+  std::copy(cell_start.begin(), cell_start.end() - 1, fill.begin());
+  for (const std::uint32_t i : by_coordinate[2]) {
+    by_third[fill[cell_number[i]]++] = column[2][i];
   }
 
   // Pairs of points of two cells (or of one cell with itself) within R in the
@@ -241,10 +322,11 @@ std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate
   // Cells two apart along one axis only: the other cell's values all lie on one side,
   // so with both cells' values sorted along that axis one merge-like pass counts, for
   // every point, the partners within R (the same test as above, which is monotone).
+  const double* const ascending[3] = {coordinate[0].data(), by_second[0].data(), by_third.data()};
   const auto along = [&](int d, std::uint32_t p_begin, std::uint32_t p_end, std::uint32_t q_begin,
                          std::uint32_t q_end) {
-    const double* p_values = sorted[d].data();
-    const double* q_values = sorted[d].data();
+    const double* p_values = ascending[d];
+    const double* q_values = ascending[d];
     std::uint64_t count = 0;
     std::uint32_t q = q_begin;
     if (q_values[q_begin] >= p_values[p_begin]) {  // the other cell lies above
@@ -264,6 +346,46 @@ std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate
     }
     return count;
   };
+  // Cells two apart along Lead (and along the coordinates First and Second when given),
+  // all run in ascending Lead: the other cell lies wholly above or below, so a point's
+  // partners along Lead are a leading (above) or closing (below) stretch of its run that
+  // moves one way as the point grows, and only that stretch is compared in the others.
+  const auto led = [&]<bool Two>(const double* lead, const double* first, const double* second,
+                                 std::uint32_t p_begin, std::uint32_t p_end, std::uint32_t q_begin,
+                                 std::uint32_t q_end) {
+    const auto matches = [&](std::uint32_t p, std::uint32_t from, std::uint32_t to) {
+      const double f = first[p];
+      const double g = Two ? second[p] : 0.0;
+      std::uint32_t count = 0;
+      for (std::uint32_t q = from; q < to; ++q) {
+        unsigned match = static_cast<unsigned>(std::abs(first[q] - f) <= r);
+        if constexpr (Two) {
+          match &= static_cast<unsigned>(std::abs(second[q] - g) <= r);
+        }
+        count += match;
+      }
+      return count;
+    };
+    std::uint64_t count = 0;
+    if (lead[q_begin] > lead[p_begin]) {
+      std::uint32_t end = q_begin;
+      for (std::uint32_t p = p_begin; p < p_end; ++p) {
+        while (end < q_end && std::abs(lead[end] - lead[p]) <= r) {
+          ++end;
+        }
+        count += matches(p, q_begin, end);
+      }
+    } else {
+      std::uint32_t begin = q_begin;
+      for (std::uint32_t p = p_begin; p < p_end; ++p) {
+        while (begin < q_end && std::abs(lead[begin] - lead[p]) > r) {
+          ++begin;
+        }
+        count += matches(p, begin, q_end);
+      }
+    }
+    return count;
+  };
   const auto count_pairs = [&](std::uint32_t p_begin, std::uint32_t p_end, std::uint32_t q_begin,
                                std::uint32_t q_end, unsigned dims) -> std::uint64_t {
     switch (dims) {
@@ -274,17 +396,23 @@ std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate
       case 4u:
         return along(2, p_begin, p_end, q_begin, q_end);
       case 3u:
-        return compared.template operator()<3u>(p_begin, p_end, q_begin, q_end, false);
+        return led.template operator()<false>(coordinate[0].data(), coordinate[1].data(), nullptr,
+                                              p_begin, p_end, q_begin, q_end);
       case 5u:
-        return compared.template operator()<5u>(p_begin, p_end, q_begin, q_end, false);
+        return led.template operator()<false>(coordinate[0].data(), coordinate[2].data(), nullptr,
+                                              p_begin, p_end, q_begin, q_end);
       case 6u:
-        return compared.template operator()<6u>(p_begin, p_end, q_begin, q_end, false);
-      default:
+        return led.template operator()<false>(by_second[0].data(), by_second[1].data(), nullptr,
+                                              p_begin, p_end, q_begin, q_end);
+      case 7u:
+        return led.template operator()<true>(coordinate[0].data(), coordinate[1].data(),
+                                             coordinate[2].data(), p_begin, p_end, q_begin, q_end);
+      default:  // cells of side R or more: every pair compared
         return compared.template operator()<7u>(p_begin, p_end, q_begin, q_end, false);
     }
   };
+  constexpr unsigned kEveryPair = 8u;  // not a set of coordinates: compare all of them
   const int reach = exact ? kSplit : 1;
-  std::uint64_t pairs = 0;
   for (std::size_t c = 0; c < cell_keys.size(); ++c) {
     const std::int64_t cx = static_cast<std::int64_t>(cell_keys[c] >> (2 * kBits));
     const std::int64_t cy = static_cast<std::int64_t>((cell_keys[c] >> kBits) & (kCells - 1));
@@ -321,7 +449,10 @@ std::uint64_t PairsWithin3D(const TColumns& column, const TOrder (&by_coordinate
           const unsigned dims = exact ? (std::abs(dx) == kSplit ? 1u : 0u) |
                                             (std::abs(dy) == kSplit ? 2u : 0u) |
                                             (std::abs(dz) == kSplit ? 4u : 0u)
-                                      : 7u;
+                                      : kEveryPair;
+          if ((dims & (dims - 1)) == 0 && (dims & by_slabs) != 0) {
+            continue;  // counted slab by slab
+          }
           pairs += dims == 0 ? size * other_size
                              : count_pairs(cell_start[c], cell_start[c + 1], cell_start[other],
                                            cell_start[other + 1], dims);
@@ -353,7 +484,9 @@ std::optional<double> SampleEntropy(std::span<const double> series, int m, doubl
   for (std::size_t i = 0; i < series.size(); ++i) {
     bits[i] = OrderedBits(series[i]);
   }
-  const std::vector<std::uint32_t> series_order = RadixOrder(bits);
+  std::vector<std::uint32_t> positions(series.size());
+  std::iota(positions.begin(), positions.end(), 0u);
+  const std::vector<std::uint32_t> series_order = RadixOrder(bits, std::move(positions));
   const TOrder by_coordinate[3] = {TemplatesByCoordinate(series_order, 0, templates),
                                    TemplatesByCoordinate(series_order, 1, templates),
                                    TemplatesByCoordinate(series_order, 2, templates)};

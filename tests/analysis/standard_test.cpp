@@ -207,12 +207,19 @@ TEST(StandardIndices, FastSampleEntropyCountsLikeThePairwiseDefinition) {
     value = std::clamp(value + step(random), 600.0, 1000.0);
     x.push_back(value);
   }
-  for (double r : {0.0, 4.0, 10.0, 35.0}) {
+  // r = 0.2 makes cells so narrow that the slab grids would be too big: cell by cell.
+  for (double r : {0.0, 0.2, 4.0, 10.0, 35.0}) {
     SCOPED_TRACE(r);
     const auto fast = standard::SampleEntropy(x, 2, r);
     ASSERT_TRUE(fast.has_value());
     EXPECT_DOUBLE_EQ(*fast, NaiveSampleEntropy(x, 2, r));
   }
+  // One far outlier spreads the values beyond what cells of r / 2 can number: the count
+  // falls back to wider cells compared pair by pair.
+  x[1234] = 1.0e8;
+  const auto spread = standard::SampleEntropy(x, 2, 10.0);
+  ASSERT_TRUE(spread.has_value());
+  EXPECT_DOUBLE_EQ(*spread, NaiveSampleEntropy(x, 2, 10.0));
 }
 
 }  // namespace
