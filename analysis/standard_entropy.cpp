@@ -159,7 +159,7 @@ std::optional<std::uint64_t> SlabPairs(int d, const TColumns& column, const TOrd
     place[k] = static_cast<std::uint32_t>((across[t] + 1) * width + depth[t] + 1);
   }
   std::vector<std::uint32_t> met(rows * width, 0);
-  const std::size_t w = width;
+  const auto w = static_cast<std::ptrdiff_t>(width);
   std::uint64_t pairs = 0;
   for (std::size_t slab = 0; slab + 2 < slabs; ++slab) {
     const std::uint32_t q_begin = slab_start[slab + 2], q_end = slab_start[slab + 3];
