@@ -154,7 +154,7 @@ void TStandardTab::Show() {
                             LangText(u"svf.std.ls.legend", QStringLiteral("Ломб-Скаргл")));
   chStdSpectrum->RequestReplot();
 
-  chPoincare->SetPoints(view.PoincarePoints(), view.PoincareLow(), view.PoincareHigh());
+  chPoincare->SetPoints(view.PoincareCloud(), view.PoincareLow(), view.PoincareHigh());
   if (const auto& e = view.Ellipse()) {
     const QString ms = LangText(u"svf.std.unit.ms", QStringLiteral("мс"));
     chPoincare->SetEllipse(e->Outline, e->AxisSD1, e->AxisSD2,

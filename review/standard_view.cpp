@@ -132,6 +132,19 @@ TStandardView::TStandardView(TStandardIndices indices) : FIndices(std::move(indi
   for (std::size_t i = 0; i + 1 < rr.size(); ++i) {
     FPoincare.emplace_back(rr[i], rr[i + 1]);
   }
+  {
+    std::vector<std::pair<long, long>> places;
+    places.reserve(FPoincare.size());
+    for (const QPointF& p : FPoincare) {
+      places.emplace_back(std::lround(p.x()), std::lround(p.y()));
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    FCloud.reserve(places.size());
+    for (const auto& [x, y] : places) {
+      FCloud.emplace_back(static_cast<double>(x), static_cast<double>(y));
+    }
+  }
   if (FIndices.MeanNN && FIndices.SD1 && FIndices.SD2) {
     FEllipse = MakePoincareEllipse(*FIndices.MeanNN, *FIndices.SD1, *FIndices.SD2);
     for (const QPointF& p : FEllipse->Outline) {

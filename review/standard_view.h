@@ -72,6 +72,9 @@ class TStandardView {
 
   // (RR[n], RR[n+1]) of the kept intervals.
   const std::vector<QPointF>& PoincarePoints() const { return FPoincare; }
+  // The same rounded to whole milliseconds, each place once: what the chart draws (a day
+  // of beats is 100,000 points, most of them on top of others).
+  const std::vector<QPointF>& PoincareCloud() const { return FCloud; }
   // The range both Poincaré axes show: every point and the whole ellipse, padded.
   double PoincareLow() const { return FPoincareLow; }
   double PoincareHigh() const { return FPoincareHigh; }
@@ -95,6 +98,7 @@ class TStandardView {
   double FDensityTopBoth = 1;
   std::vector<QPointF> FLombScargle;
   std::vector<QPointF> FPoincare;
+  std::vector<QPointF> FCloud;
   double FPoincareLow = 0;
   double FPoincareHigh = 1;
   std::optional<TPoincareEllipse> FEllipse;

@@ -33,6 +33,8 @@ TPoincareChart::TPoincareChart(QWidget* parent) : TChartWidget(parent) {
   point.setAlpha(110);  // dense clouds of a long recording stay readable
   FPoints->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, point, point, 3));
   FPoints->setAdaptiveSampling(false);  // points are not ordered by their key
+  // Tens of thousands of small discs: smoothing them costs more than it shows.
+  FPoints->setAntialiasedScatters(false);
   FPoints->removeFromLegend();
   FOutline = AddCurve(Plot(), QPen(kBeatMarkerColor, 2));
   FOutline->removeFromLegend();

@@ -64,7 +64,7 @@ class StandardTabTest : public QObject {
     QTRY_VERIFY(!tab->Busy() && tab->View().Indices().N > 0);
 
     const std::size_t points = tab->View().PoincarePoints().size();
-    QCOMPARE(tab->chPoincare->PointCount(), static_cast<int>(points));
+    QCOMPARE(tab->chPoincare->PointCount(), static_cast<int>(tab->View().PoincareCloud().size()));
     QVERIFY(tab->chPoincare->EllipsePointCount() > 8);
     QCOMPARE(tab->chDfa->LineCount(), 2);
     QVERIFY(tab->chDfa->PointCount() > 20);
@@ -78,11 +78,11 @@ class StandardTabTest : public QObject {
     QCOMPARE(sdnn, QLocale().toString(*tab->View().Indices().SDNN, 'f', 1));
     QVERIFY(tab->TableText().contains(QStringLiteral("DFA α1")));
 
-    // An excluded interval drops two Poincaré points (the pairs it was part of) after the
+    // An excluded interval drops Poincaré pairs (those it was part of) after the
     // recalculation on the worker.
     frame.Document().SetExcluded(30, true);
     QTRY_VERIFY(!tab->Busy() && tab->View().PoincarePoints().size() < points);
-    QCOMPARE(tab->chPoincare->PointCount(), static_cast<int>(tab->View().PoincarePoints().size()));
+    QCOMPARE(tab->chPoincare->PointCount(), static_cast<int>(tab->View().PoincareCloud().size()));
 
     // Without a recording the tab is hidden with the others.
     frame.SetSessionID(QString());

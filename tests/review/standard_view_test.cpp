@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -86,6 +87,17 @@ TEST_F(StandardViewTest, PoincareEllipseSitsOnTheMeanAlongAndAcrossTheIdentityLi
     sum += std::pow((p.y() - p.x()) * h - mean, 2);
   }
   EXPECT_NEAR(std::sqrt(sum / static_cast<double>(pts.size() - 1)), *x.SD1, 1e-6 * *x.SD1);
+
+  // The drawn cloud: whole milliseconds, each place once, every pair within half of one.
+  const auto& cloud = view.PoincareCloud();
+  EXPECT_LE(cloud.size(), pts.size());
+  EXPECT_GT(cloud.size(), pts.size() / 4);
+  for (const QPointF& p : {pts.front(), pts[pts.size() / 2], pts.back()}) {
+    const bool near = std::any_of(cloud.begin(), cloud.end(), [&](const QPointF& c) {
+      return std::abs(c.x() - p.x()) <= 0.5 && std::abs(c.y() - p.y()) <= 0.5;
+    });
+    EXPECT_TRUE(near) << p.x() << " " << p.y();
+  }
 
   // Both axes show every point and the whole ellipse.
   for (const auto* set : {&pts, &e.Outline}) {
