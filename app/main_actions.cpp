@@ -34,6 +34,7 @@ const TActionDesign kDesign[] = {
 };
 
 constexpr char16_t kEmulationId[] = u"mf.mm3.2";
+constexpr char16_t kImportRRId[] = u"mf.mm2.3";
 
 }  // namespace
 
@@ -44,6 +45,8 @@ TMainActions CreateMainActions(QObject* owner) {
     action->setObjectName(QLatin1StringView(d.objectName));
     actions.*d.field = action;
   }
+  actions.ImportRR = new QAction(QStringLiteral("Импорт RR-интервалов…"), owner);
+  actions.ImportRR->setObjectName(QStringLiteral("acImportRR"));
   actions.Emulation = new QAction(QStringLiteral("Эмуляция устройства"), owner);
   actions.Emulation->setObjectName(QStringLiteral("miEmulation"));
   actions.Emulation->setCheckable(true);
@@ -54,6 +57,7 @@ void LocalizeMainActions(const TMainActions& actions) {
   for (const TActionDesign& d : kDesign) {
     LocalizeAction(actions.*d.field, d.id);
   }
+  LocalizeAction(actions.ImportRR, kImportRRId);
   LocalizeAction(actions.Emulation, kEmulationId);
 }
 

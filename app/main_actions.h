@@ -15,6 +15,7 @@ struct TMainActions {
   QAction* FindPatient = nullptr;    // "mf.mm1.4"
   QAction* AddSeance = nullptr;      // "mf.mm2.1"
   QAction* DeleteSeance = nullptr;   // "mf.mm2.2"
+  QAction* ImportRR = nullptr;       // "mf.mm2.3", a participant's examination from a file
   QAction* Help = nullptr;           // "mf.mm4.1"
   QAction* Emulation = nullptr;      // "mf.mm3.2", the check item of the settings menu
 };

@@ -22,6 +22,7 @@
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
 #include "app/form_container.h"
+#include "app/import_rr_dialog.h"
 #include "app/list_forms.h"
 #include "app/localize.h"
 #include "app/notes_page.h"
@@ -107,6 +108,8 @@ void TfmMain::CreateMenus() {
   mm2_->setObjectName(QStringLiteral("mm2"));
   mm2_->addAction(actions_.AddSeance);
   mm2_->addAction(actions_.DeleteSeance);
+  mm2_->addSeparator();
+  mm2_->addAction(actions_.ImportRR);
 
   mm3_ = bar->addMenu(QStringLiteral("Настройки"));
   mm3_->setObjectName(QStringLiteral("mm3"));
@@ -119,6 +122,7 @@ void TfmMain::CreateMenus() {
   connect(actions_.FindPatient, &QAction::triggered, this, &TfmMain::FindPatient);
   connect(actions_.AddSeance, &QAction::triggered, this, &TfmMain::AddSeance);
   connect(actions_.DeleteSeance, &QAction::triggered, this, &TfmMain::DeleteSeance);
+  connect(actions_.ImportRR, &QAction::triggered, this, &TfmMain::ImportRR);
   connect(actions_.Help, &QAction::triggered, this, &TfmMain::OpenHelp);
 }
 
@@ -323,6 +327,7 @@ void TfmMain::CreateDialogs() {
       },
       this);
   sessions_ = std::make_unique<TSessionLauncher>(this);
+  fmImportRR_ = new TfmImportRR(this);
 }
 
 void TfmMain::showEvent(QShowEvent* event) {

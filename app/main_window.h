@@ -43,6 +43,7 @@ class TfmAboutPatient;
 class TfmChangePwd;
 class TfmCourseTV;
 class TfmFind;
+class TfmImportRR;
 class TfmPatientTV;
 struct TSeanceData;
 
@@ -87,6 +88,7 @@ class TfmMain : public QMainWindow {
   QToolButton* ToggleButton() const { return sbPatientView; }
   TfmAboutPatient* AboutPatient() const { return fmAboutPatient_; }
   TfmFind* Find() const { return fmFind_; }
+  TfmImportRR* ImportDialog() const { return fmImportRR_; }
   TSessionLauncher& Sessions() { return *sessions_; }
   const TPasswordStore& Password() const { return password_; }
   TfmSignalsview* Review() const { return review_; }
@@ -120,6 +122,9 @@ class TfmMain : public QMainWindow {
   void FindPatient();
   void AddSeance();
   void DeleteSeance();
+  // A beats-only examination of the selected participant from a file of RR intervals,
+  // selected in the examination list afterwards.
+  void ImportRR();
   void StartSeance();
   void SessionButtonClick(int button);
   void DynamicsClick();
@@ -191,6 +196,7 @@ class TfmMain : public QMainWindow {
   TfmChangePwd* fmChangePwd_ = nullptr;
   TfmAboutPatient* fmAboutPatient_ = nullptr;
   TfmFind* fmFind_ = nullptr;
+  TfmImportRR* fmImportRR_ = nullptr;
   std::unique_ptr<TSessionLauncher> sessions_;
   std::unique_ptr<TCardBodySource> body_;
   TfmSignalsview* review_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/data_tree.h"
+#include "app/import_rr_dialog.h"
 #include "app/main_window.h"
 #include "app/notes_page.h"
 #include "app/patient_card.h"
@@ -23,6 +24,7 @@ namespace velmora {
 
 void TfmMain::UpdateIdle() {
   sbPatientView->setVisible(PatientTV_->Model().rowCount() > 0 && PatientTV_->FocusedRow() >= 0);
+  actions_.ImportRR->setEnabled(PatientTV_->FocusedPatient() != nullptr);
   const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
   const bool completed = seance != nullptr && seance->Status == QStringLiteral("1");
   PageControl1->setTabVisible(1, seance != nullptr && !completed);
@@ -166,6 +168,32 @@ void TfmMain::StartSeance() {
   }
   RunSession(row, skTraining);
   SetPatientObservationView(false, true);
+  UpdateIdle();
+}
+
+void TfmMain::ImportRR() {
+  if (PatientTV_->FocusedPatient() == nullptr) {
+    ShowWarning(texts_.msg20);
+    return;
+  }
+  // A renamed participant's folder moves when the card is written: write it first, so
+  // that the examination goes where the list will look for it.
+  if (!SaveChanges()) {
+    return;
+  }
+  const TPatientData* patient = PatientTV_->FocusedPatient();
+  QString id;
+  if (patient == nullptr || !fmImportRR_->Execute(patient->ID, card_->Identifier(), id)) {
+    return;
+  }
+  if (IsPatientListShown()) {
+    SetPatientObservationView(false, false);
+  } else {
+    FillCourse();
+  }
+  CourseTV_->FocusRow(CourseTV_->Model().RowOfID(id));
+  CourseTV_->scrollTo(CourseTV_->currentIndex());
+  CourseTV_->setFocus();
   UpdateIdle();
 }
 

@@ -1,0 +1,215 @@
+// Importing RR intervals: what the dialog decides (TRRImportPreview) on small files, and
+// the main window's "Import RR intervals" command on a program folder in a temporary
+// directory, from the file to the examination selected in the list.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/data_tree.h"
+#include "app/import_rr_dialog.h"
+#include "app/main_window.h"
+#include "app/patient_database.h"
+#include "app/rr_import_preview.h"
+#include "app/startup.h"
+#include "app_test_support.h"
+#include "storage/info_file.h"
+#include "storage/lang.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class ImportRRTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> root_;
+  QString program_;
+  std::unique_ptr<TfmMain> w_;
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = root_->path() + u'/' + name;
+    WriteBytes(path, bytes);
+    return path;
+  }
+  // The examination folders of the focused participant, as they lie on disk.
+  QStringList ExaminationFolders() {
+    const QDir participant(w_->PatientTV()->FocusedPatient()->ID);
+    return participant.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+
+ private slots:
+  void init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(root_->isValid());
+    program_ = MakeProgramFolder(*root_, "Russian", "EmulationDevice=1\r\nDeviceType=ecg\r\n");
+    QCOMPARE(InitialiseUnits(program_ + QStringLiteral("Velmora")), QString());
+  }
+  void cleanup() {
+    if (w_) {
+      w_->close();
+      w_.reset();
+    }
+    ResetLanguage();
+  }
+
+  void previewReadsListsAndTables_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<int>("errorLine");
+    QTest::newRow("list in ms") << QByteArray("800\n810\n790\n") << true << 3 << 800.0 << 2.4
+                                << QStringList() << 0;
+    QTest::newRow("list in s, comment, CR LF, decimal comma")
+        << QByteArray("# exported\r\n0.8\r\n0,9\r\n") << true << 2 << 850.0 << 1.7 << QStringList()
+        << 0;
+    QTest::newRow("table with a time column")
+        << QByteArray("\xEF\xBB\xBFtime,\"RR (ms)\"\n0.8,800\n1.6,800\n2.5,900\n") << true << 3
+        << (2500.0 / 3) << 2.5 << QStringList{"time", "RR (ms)"} << 0;
+    QTest::newRow("word in a list")
+        << QByteArray("800\n810\n\nabc\n") << false << 0 << 0.0 << 0.0 << QStringList() << 4;
+    QTest::newRow("table without an interval column")
+        << QByteArray("a;b\n1;2\n") << false << 0 << 0.0 << 0.0 << QStringList{"a", "b"} << 1;
+    QTest::newRow("empty") << QByteArray("# nothing\n") << false << 0 << 0.0 << 0.0 << QStringList()
+                           << 0;
+  }
+  void previewReadsListsAndTables() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    TRRImportPreview preview;
+    QString error;
+    QVERIFY(preview.Load(WriteFile(QStringLiteral("rr.txt"), bytes), error));
+    QCOMPARE(preview.Valid(), valid);
+    QTEST(preview.Header(), "header");
+    const TRRImportSummary summary = preview.Summary();
+    QTEST(summary.Count, "count");
+    QFETCH(double, mean);
+    QFETCH(double, duration);
+    QVERIFY(std::abs(summary.MeanMs - mean) < 1e-6);
+    QVERIFY(std::abs(summary.DurationS - duration) < 1e-9);
+    if (!valid) {
+      QTEST(static_cast<int>(preview.Error().Line), "errorLine");
+      QVERIFY(!preview.Error().Message.empty());
+    }
+  }
+
+  void overridesParseTheFileAgain() {
+    TRRImportPreview preview;
+    QString error;
+    QVERIFY(!preview.Load(root_->path() + QStringLiteral("/missing.txt"), error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!preview.HasFile());
+
+    QVERIFY(preview.Load(
+        WriteFile(QStringLiteral("two.csv"), "Время;RR;NN\n0,8;800;700\n1,6;810;710\n"), error));
+    QCOMPARE(preview.Summary().MeanMs, 805.0);
+    QCOMPARE(preview.Result().TimeColumn, std::string("Время"));
+    preview.SetColumn(QStringLiteral("NN"));
+    QCOMPARE(preview.Summary().MeanMs, 705.0);
+    // Read in seconds, 700 s is no interval: the first data line is named.
+    preview.SetUnit(TRRUnit::Seconds);
+    QVERIFY(!preview.Valid());
+    QCOMPARE(preview.Error().Line, 2L);
+    QCOMPARE(preview.Summary().Count, 0);
+    preview.SetUnit(TRRUnit::Auto);
+    QVERIFY(preview.Valid());
+    preview.SetColumn(QStringLiteral("IBI"));
+    QCOMPARE(preview.Error().Line, 1L);
+    // A new file starts from the found column again, the chosen unit stays.
+    QVERIFY(preview.Load(WriteFile(QStringLiteral("one.csv"), "RR\n0.9\n1.1\n"), error));
+    preview.SetUnit(TRRUnit::Seconds);
+    QVERIFY(preview.Valid());
+    QCOMPARE(preview.Summary().MeanMs, 1000.0);
+    QCOMPARE(preview.FirstLines(2), (QStringList{"RR", "0.9"}));
+  }
+
+  void anImportedFileBecomesTheSelectedExamination() {
+    w_ = std::make_unique<TfmMain>();
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    w_->UpdateIdle();
+    QVERIFY(!w_->Actions().ImportRR->isEnabled());  // no participant yet
+    w_->AddPatient();
+    w_->UpdateIdle();
+    QVERIFY(w_->Actions().ImportRR->isEnabled());
+
+    QByteArray bytes = "RR (ms)\n";
+    for (int i = 0; i < 300; ++i) {
+      bytes += QByteArray::number(800 + (i % 10) * 10) + '\n';
+    }
+    const QString file = WriteFile(QStringLiteral("holter.csv"), bytes);
+    auto shown = std::make_shared<QStringList>();
+    auto came = OnNextModal([file, shown](QWidget* modal) {
+      auto* dialog = qobject_cast<TfmImportRR*>(modal);
+      QVERIFY(dialog != nullptr);
+      QVERIFY(!dialog->btnOK->isEnabled());  // nothing chosen yet
+      dialog->OpenFile(file);
+      *shown << dialog->lblCount->text() << dialog->lblDuration->text() << dialog->lblMean->text()
+             << dialog->lblFound->text() << dialog->lblError->text();
+      QVERIFY(dialog->memLines->toPlainText().contains(QStringLiteral("RR (ms)")));
+      QVERIFY(dialog->btnOK->isEnabled());
+      dialog->btnOK->click();
+    });
+    w_->Actions().ImportRR->trigger();
+    QVERIFY(*came);
+    QCOMPARE(*shown, (QStringList{"300", "04:14", "845 мс (800 … 890)",
+                                  "Таблица, столбец \"RR (ms)\", мс", ""}));
+
+    // The new examination is in the list, selected, completed and shows its results.
+    QVERIFY(!w_->IsPatientListShown());
+    QCOMPARE(w_->CourseTV()->Model().rowCount(), 1);
+    const TSeanceData* seance = w_->CourseTV()->FocusedSeance();
+    QVERIFY(seance != nullptr);
+    QCOMPARE(seance->Status, QStringLiteral("1"));
+    QVERIFY(QFileInfo::exists(seance->ID + QStringLiteral("RR.bfd")));
+    QCOMPARE(ReadInfoFile(seance->ID + QStringLiteral("Info.txt"))
+                 .Lines.filter(QStringLiteral("Imported="))
+                 .value(0),
+             QStringLiteral("Imported=holter.csv"));
+    w_->UpdateIdle();
+    QVERIFY(w_->Pages()->isTabVisible(2));
+
+    // A second import while the examination list is shown joins it, newest selected.
+    const QString first = seance->ID;
+    OnNextModal([file](QWidget* modal) {
+      auto* dialog = qobject_cast<TfmImportRR*>(modal);
+      dialog->OpenFile(file);
+      dialog->btnOK->click();
+    });
+    w_->ImportRR();
+    QCOMPARE(w_->CourseTV()->Model().rowCount(), 2);
+    QVERIFY(w_->CourseTV()->FocusedSeance()->ID != first);
+    QCOMPARE(ExaminationFolders().size(), 2);
+  }
+
+  void aBadFileShowsItsLineAndCreatesNothing() {
+    w_ = std::make_unique<TfmMain>();
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    w_->AddPatient();
+    const QString file = WriteFile(QStringLiteral("bad.txt"), "812\n790\n# note\n8l0\n805\n");
+    auto shown = std::make_shared<QString>();
+    auto okEnabled = std::make_shared<bool>(true);
+    OnNextModal([file, shown, okEnabled](QWidget* modal) {
+      auto* dialog = qobject_cast<TfmImportRR*>(modal);
+      dialog->OpenFile(file);
+      *shown = dialog->lblError->text();
+      *okEnabled = dialog->btnOK->isEnabled();
+      dialog->btnOK->click();  // refused: nothing happens
+      dialog->btnCancel->click();
+    });
+    w_->ImportRR();
+    QCOMPARE(*shown, QStringLiteral("Строка 4: \"8l0\" is not a number"));
+    QVERIFY(!*okEnabled);
+    QVERIFY(w_->IsPatientListShown());
+    QCOMPARE(ExaminationFolders(), QStringList());
+  }
+};
+
+QTEST_MAIN(ImportRRTest)
+#include "import_rr_test.moc"
