@@ -77,18 +77,21 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   tblStandard->setAlternatingRowColors(true);
   tblStandard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tblStandard->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  tblStandard->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5);
+  tblStandard->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
-  btnCopyStandard = new QToolButton(this);
+  // The copy button sits in the table's top right corner, beside the first heading, so
+  // the table keeps the whole height of the tab.
+  btnCopyStandard = new QToolButton(tblStandard);
   btnCopyStandard->setObjectName(QStringLiteral("btnCopyStandard"));
-  btnCopyStandard->setText(LangText(u"svf.hist.btn1", QStringLiteral("Копировать таблицу")));
-  btnCopyStandard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  btnCopyStandard->setAutoRaise(true);
   btnCopyStandard->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnCopyStandard->setToolTip(LangText(u"svf.hist.btn1", QStringLiteral("Копировать таблицу")));
   connect(btnCopyStandard, &QToolButton::clicked, this, [this] {
     if (QClipboard* clipboard = QApplication::clipboard()) {
       clipboard->setText(TableText());
     }
   });
+  tblStandard->installEventFilter(this);
 
   lblStdBusy = new QLabel(LangText(u"svf.std.busy", QStringLiteral("Вычисление…")), this);
   lblStdBusy->setObjectName(QStringLiteral("lblStdBusy"));
@@ -97,17 +100,16 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   auto* lower = new QHBoxLayout;
   lower->addWidget(chPoincare, 1);
   lower->addWidget(chDfa, 1);
+  auto* spectrumOptions = new QHBoxLayout;
+  spectrumOptions->addStretch(1);
+  spectrumOptions->addWidget(lblStdBusy);
+  spectrumOptions->addWidget(cbLombScargle);
   auto* charts = new QVBoxLayout;
   charts->addWidget(chStdSpectrum, 1);
+  charts->addLayout(spectrumOptions);
   charts->addLayout(lower, 1);
   auto* side = new QVBoxLayout;
-  side->addWidget(cbLombScargle);
   side->addWidget(tblStandard, 1);
-  auto* sideButtons = new QHBoxLayout;
-  sideButtons->addWidget(btnCopyStandard);
-  sideButtons->addStretch(1);
-  sideButtons->addWidget(lblStdBusy);
-  side->addLayout(sideButtons);
   side->addStretch(0);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(charts, 1);
@@ -223,6 +225,17 @@ void TStandardTab::Show() {
   // Room for the scroll bar a low window needs, so that no column is ever cut.
   tblStandard->setFixedWidth(width + tblStandard->verticalScrollBar()->sizeHint().width());
   emit shown();
+}
+
+bool TStandardTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tblStandard && event->type() == QEvent::Resize) {
+    const int inset = tblStandard->frameWidth() + 1;
+    btnCopyStandard->resize(btnCopyStandard->sizeHint());
+    btnCopyStandard->move(tblStandard->width() - btnCopyStandard->width() - inset -
+                              tblStandard->verticalScrollBar()->sizeHint().width(),
+                          inset);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QString TStandardTab::TableText() const {
