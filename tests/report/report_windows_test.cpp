@@ -77,6 +77,11 @@ class ReportWindowsTest : public QObject {
     QVERIFY(tab.Notice().isEmpty());
     QVERIFY(report.toPlainText().contains(QStringLiteral("Иванов Иван")));
     QVERIFY(report.toPlainText().contains(document.ResultText("Mean")));
+    // The standard indices of the same beats, in the user's number format.
+    const TStandardIndices standard = CalcStandardIndices(document.Beats());
+    QVERIFY(standard.SD1 && standard.SampleEntropy);
+    QVERIFY(report.toPlainText().contains(QLocale().toString(*standard.SD1, 'f', 1)));
+    QVERIFY(report.toPlainText().contains(QLocale().toString(*standard.SampleEntropy, 'f', 2)));
     QVERIFY(!report.toPlainText().contains(u'$'));
     QCOMPARE(PictureCount(report), 2);
     for (const char* name : {"rvECGConclusion", "tbStatSave", "tbStatSavePdf", "tbStatCopy",
