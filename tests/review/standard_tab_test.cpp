@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 #include "platform/charts/fit_lines_chart.h"
 #include "platform/charts/poincare_chart.h"
@@ -98,8 +101,25 @@ class StandardTabTest : public QObject {
     QCOMPARE(frame.tbExport->menu()->actions().size(), 2);
     QVERIFY(frame.actExportEdf->text().contains(QStringLiteral("EDF+")));
 
+    // Through the menu and the file dialog, which offers the participant's name.
     const QString csv = dir.path() + QStringLiteral("/export.csv");
-    QVERIFY(frame.ExportTo(TExportFormat::Csv, csv));
+    QString offered;
+    std::function<void()> answer;
+    answer = [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) {
+        QTimer::singleShot(10, answer);
+        return;
+      }
+      offered = dialog->selectedFiles().value(0);
+      dialog->selectFile(csv);
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    };
+    QTimer::singleShot(0, answer);
+    frame.actExportCsv->trigger();
+    QVERIFY2(QFileInfo(offered).fileName().startsWith(QDir(dir.path()).dirName()),
+             qPrintable(offered));
+    QVERIFY(offered.endsWith(QStringLiteral(".csv")));
     QVERIFY(QFile::exists(csv));
     QVERIFY(QFile::exists(dir.path() + QStringLiteral("/export_indices.csv")));
 
