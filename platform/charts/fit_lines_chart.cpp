@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/charts/chart_data.h"
 #include "platform/charts/chart_style.h"
 
 namespace velmora {
@@ -21,12 +22,7 @@ TFitLinesChart::TFitLinesChart(QWidget* parent) : TChartWidget(parent) {
   FPoints->setLineStyle(QCPGraph::lsNone);
   FPoints->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, kEcgLineColor, Qt::white, 5));
   FPoints->removeFromLegend();
-  QCPLegend* legend = Plot()->legend;
-  legend->setVisible(true);
-  legend->setBrush(QColor(255, 255, 255, 220));
-  legend->setBorderPen(QPen(kChartAxis));
-  legend->setTextColor(kChartText);
-  Plot()->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  StyleInsetLegend(Plot(), Qt::AlignTop | Qt::AlignLeft);
 }
 
 void TFitLinesChart::SetData(const std::vector<QPointF>& points,

@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 
+#include "platform/charts/chart_data.h"
 #include "platform/charts/chart_style.h"
 
 namespace velmora {
@@ -15,13 +16,8 @@ QCPCurve* AddCurve(QCustomPlot* plot, const QPen& pen) {
 }
 
 void SetCurve(QCPCurve* curve, const std::vector<QPointF>& points) {
-  QVector<double> keys;
-  QVector<double> values;
-  for (const QPointF& p : points) {
-    keys << p.x();
-    values << p.y();
-  }
-  curve->setData(keys, values);
+  const TKeysValues data = SplitPoints(points);
+  curve->setData(data.Keys, data.Values);
 }
 
 }  // namespace
@@ -40,11 +36,7 @@ TPoincareChart::TPoincareChart(QWidget* parent) : TChartWidget(parent) {
   FOutline->removeFromLegend();
   FAcross = AddCurve(Plot(), QPen(kThresholdColor, 2.6));
   FAlong = AddCurve(Plot(), QPen(kRRLineColor.darker(120), 2.6));
-  QCPLegend* legend = Plot()->legend;
-  legend->setBrush(QColor(255, 255, 255, 220));
-  legend->setBorderPen(QPen(kChartAxis));
-  legend->setTextColor(kChartText);
-  Plot()->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  StyleInsetLegend(Plot(), Qt::AlignTop | Qt::AlignLeft);
   // The plot area need not be square: the horizontal range widens around the centre so
   // that one millisecond has the same length on both axes.
   // The ranges use the plot area of the last layout; when the new layout changed its
@@ -59,15 +51,8 @@ TPoincareChart::TPoincareChart(QWidget* parent) : TChartWidget(parent) {
 }
 
 void TPoincareChart::SetPoints(const std::vector<QPointF>& points, double low, double high) {
-  QVector<double> keys;
-  QVector<double> values;
-  keys.reserve(static_cast<qsizetype>(points.size()));
-  values.reserve(static_cast<qsizetype>(points.size()));
-  for (const QPointF& p : points) {
-    keys << p.x();
-    values << p.y();
-  }
-  FPoints->setData(keys, values, true);
+  const TKeysValues data = SplitPoints(points);
+  FPoints->setData(data.Keys, data.Values, true);
   FLow = low;
   FHigh = high > low ? high : low + 1;
   Plot()->xAxis->setRange(FLow, FHigh);

@@ -2,32 +2,21 @@
 
 #include <qcustomplot.h>
 
-#include "platform/charts/chart_style.h"
+#include "platform/charts/chart_data.h"
 
 namespace velmora {
 
 TSpectrumOverlayChart::TSpectrumOverlayChart(QWidget* parent) : TSpectrumChart(parent) {
   FOverlay = Plot()->addGraph();
   FOverlay->setAntialiased(true);
-  QCPLegend* legend = Plot()->legend;
-  legend->setBrush(QColor(255, 255, 255, 220));
-  legend->setBorderPen(QPen(kChartAxis));
-  legend->setTextColor(kChartText);
-  Plot()->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+  StyleInsetLegend(Plot(), Qt::AlignTop | Qt::AlignRight);
   SetOverlayVisible(false);
 }
 
 void TSpectrumOverlayChart::SetOverlay(const std::vector<QPointF>& points, const QColor& color,
                                        const QString& name) {
-  QVector<double> keys;
-  QVector<double> values;
-  keys.reserve(static_cast<qsizetype>(points.size()));
-  values.reserve(static_cast<qsizetype>(points.size()));
-  for (const QPointF& p : points) {
-    keys << p.x();
-    values << p.y();
-  }
-  FOverlay->setData(keys, values, true);
+  const TKeysValues data = SplitPoints(points);
+  FOverlay->setData(data.Keys, data.Values, true);
   FOverlay->setPen(QPen(color, 1.0));
   FOverlay->setName(name);
 }
