@@ -315,6 +315,13 @@ std::vector<std::vector<std::complex<double>>> NonUniformSums(
       }
     }
   }
+  // The kernel's deconvolution at each mode, the same for every strength vector.
+  std::vector<double> deconvolution(modes + 1);
+  for (std::size_t k = 0; k <= modes; ++k) {
+    const double kk = static_cast<double>(k);
+    deconvolution[k] =
+        std::sqrt(std::numbers::pi / tau) * std::exp(kk * kk * tau) / static_cast<double>(grid);
+  }
   for (std::size_t v = 0; v < count; ++v) {
     const std::vector<double>& spread = padded[v];
     for (std::size_t i = 0; i < grid; ++i) {
@@ -331,9 +338,7 @@ std::vector<std::vector<std::complex<double>>> NonUniformSums(
     for (std::size_t k = 0; k <= modes; ++k) {
       // The forward transform has e^(-i k m h); the sums want e^(+i k x): conjugate.
       const std::complex<double> value(spectrum.get()[k][0], -spectrum.get()[k][1]);
-      const double kk = static_cast<double>(k);
-      sums[k] = value * (std::sqrt(std::numbers::pi / tau) * std::exp(kk * kk * tau) /
-                         static_cast<double>(grid));
+      sums[k] = value * deconvolution[k];
     }
     out.push_back(std::move(sums));
   }
