@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "analysis/standard_parts.h"
@@ -18,10 +19,9 @@ using TColumns = std::vector<std::vector<double>>;
 using TOrder = std::vector<std::uint32_t>;
 
 // Positions 0 .. N-1 in ascending order of Keys, equal keys in the order they have in
-// Order (a permutation of the positions): a
-// least-significant-digit radix sort of 16 bits a pass that skips the digits every key
-// shares (the high bits of numbers of one range, the low bits of whole ones). Several
-// times faster than a comparison sort here, where sorting was a third of the time.
+// Order (a permutation of the positions): a least-significant-digit radix sort of 16 bits
+// a pass that skips the digits every key shares (the high bits of numbers of one range,
+// the low bits of whole ones). Comparison sorts took a third of the time of a day's beats.
 std::vector<std::uint32_t> RadixOrder(const std::vector<std::uint64_t>& keys,
                                       std::vector<std::uint32_t> order) {
   const std::size_t n = keys.size();
