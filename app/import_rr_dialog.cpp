@@ -24,7 +24,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kShownLines = 14;
+constexpr int kShownLines = 40;
 const QColor kRhythmColour(0x2E, 0x6D, 0xA4);
 const QColor kErrorColour(0xB0, 0x20, 0x20);
 
@@ -222,10 +222,13 @@ void TfmImportRR::FillColumnBoxes() {
 }
 
 void TfmImportRR::ShowPreview() {
+  // Numbered as the error names them; the faulty line marked when it is among them.
+  const long errorLine = preview_.HasFile() && !preview_.Valid() ? preview_.Error().Line : 0;
   QStringList numbered;
   const QStringList lines = preview_.FirstLines(kShownLines);
   for (int i = 0; i < lines.size(); ++i) {
-    numbered.append(QStringLiteral("%1  %2").arg(i + 1, 3).arg(lines[i]));
+    const QChar mark = i + 1 == errorLine ? QChar(0x25B6) : QChar(u' ');
+    numbered.append(QStringLiteral("%1%2  %3").arg(mark).arg(i + 1, 3).arg(lines[i]));
   }
   memLines->setPlainText(numbered.join(u'\n'));
 

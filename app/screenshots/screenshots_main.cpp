@@ -1,6 +1,7 @@
 // velmora-screens: runs the program's main window from a program folder through the
 // operator's workflow (participants, a monitoring examination recorded on the emulated
-// recorder, its review, notes, dialogs) and saves a picture of every window on the way.
+// recorder, its review, notes, dialogs, an RR import) and saves a picture of every window on the
+// way.
 //   velmora-screens <program folder> <output folder> <width> <height>
 // The language is the program folder's own ("Language/language.ini").
 
@@ -13,14 +14,17 @@
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
 #include "app/form_container.h"
+#include "app/import_rr_dialog.h"
 #include "app/main_window.h"
 #include "app/notes_page.h"
 #include "app/password_dialogs.h"
@@ -71,6 +75,26 @@ void OnNextModal(std::function<void(QWidget*)> act) {
     }
   });
   timer->start();
+}
+
+// Five minutes of beats breathing at 12 per minute as a table with beat times, and a
+// list whose fourth line is mistyped.
+void WriteSampleIntervals(const QString& good, const QString& bad) {
+  QByteArray table = "Time (s),RR (ms)\n";
+  double time = 0;
+  for (int i = 0; time < 300; ++i) {
+    const double rr = 860 + 70 * std::sin(time * 2 * M_PI / 5) + 25 * std::sin(i * 1.7);
+    time += rr / 1000;
+    table += QByteArray::number(time, 'f', 3) + ',' + QByteArray::number(std::lround(rr)) + '\n';
+  }
+  QFile out(good);
+  if (out.open(QIODevice::WriteOnly)) {
+    out.write(table);
+  }
+  QFile list(bad);
+  if (list.open(QIODevice::WriteOnly)) {
+    list.write("# RR, ms\n812\n790\n8l0\n805\n");
+  }
 }
 
 void Shoot(QDialog* dialog, const QString& name) {
@@ -192,6 +216,26 @@ int main(int argc, char* argv[]) {
     });
   });
   w.DynamicsClick();
+
+  // RR intervals imported from a file: the dialog with a good file and with a bad one,
+  // then the new examination's review.
+  QTemporaryDir files;
+  const QString good = files.filePath(QStringLiteral("holter-export.csv"));
+  const QString bad = files.filePath(QStringLiteral("rr-list.txt"));
+  WriteSampleIntervals(good, bad);
+  OnNextModal([good, bad](QWidget* modal) {
+    auto* dialog = qobject_cast<TfmImportRR*>(modal);
+    dialog->OpenFile(bad);
+    Save(dialog, QStringLiteral("14-import-rr-error"));
+    dialog->OpenFile(good);
+    QTimer::singleShot(300, dialog, [dialog] {
+      Save(dialog, QStringLiteral("13-import-rr"));
+      dialog->btnOK->click();
+    });
+  });
+  w.ImportRR();
+  w.UpdateIdle();
+  Save(&w, QStringLiteral("15-imported-review"));
   w.close();
   g_main = nullptr;
   return 0;

@@ -146,19 +146,22 @@ class ImportRRTest : public QObject {
     auto shown = std::make_shared<QStringList>();
     auto came = OnNextModal([file, shown](QWidget* modal) {
       auto* dialog = qobject_cast<TfmImportRR*>(modal);
-      QVERIFY(dialog != nullptr);
-      QVERIFY(!dialog->btnOK->isEnabled());  // nothing chosen yet
+      if (dialog == nullptr) {
+        modal->close();
+        return;
+      }
+      *shown << QString::number(dialog->btnOK->isEnabled());  // nothing chosen yet
       dialog->OpenFile(file);
       *shown << dialog->lblCount->text() << dialog->lblDuration->text() << dialog->lblMean->text()
-             << dialog->lblFound->text() << dialog->lblError->text();
-      QVERIFY(dialog->memLines->toPlainText().contains(QStringLiteral("RR (ms)")));
-      QVERIFY(dialog->btnOK->isEnabled());
+             << dialog->lblFound->text() << dialog->lblError->text()
+             << QString::number(dialog->memLines->toPlainText().contains(u"  1  RR (ms)"))
+             << QString::number(dialog->btnOK->isEnabled());
       dialog->btnOK->click();
     });
     w_->Actions().ImportRR->trigger();
     QVERIFY(*came);
-    QCOMPARE(*shown, (QStringList{"300", "04:14", "845 мс (800 … 890)",
-                                  "Таблица, столбец \"RR (ms)\", мс", ""}));
+    QCOMPARE(*shown, (QStringList{"0", "300", "04:14", "845 мс (800 … 890)",
+                                  "Таблица, столбец \"RR (ms)\", мс", "", "1", "1"}));
 
     // The new examination is in the list, selected, completed and shows its results.
     QVERIFY(!w_->IsPatientListShown());
@@ -195,10 +198,12 @@ class ImportRRTest : public QObject {
     const QString file = WriteFile(QStringLiteral("bad.txt"), "812\n790\n# note\n8l0\n805\n");
     auto shown = std::make_shared<QString>();
     auto okEnabled = std::make_shared<bool>(true);
-    OnNextModal([file, shown, okEnabled](QWidget* modal) {
+    auto lines = std::make_shared<QString>();
+    OnNextModal([file, shown, okEnabled, lines](QWidget* modal) {
       auto* dialog = qobject_cast<TfmImportRR*>(modal);
       dialog->OpenFile(file);
       *shown = dialog->lblError->text();
+      *lines = dialog->memLines->toPlainText();
       *okEnabled = dialog->btnOK->isEnabled();
       dialog->btnOK->click();  // refused: nothing happens
       dialog->btnCancel->click();
@@ -206,6 +211,7 @@ class ImportRRTest : public QObject {
     w_->ImportRR();
     QCOMPARE(*shown, QStringLiteral("Строка 4: \"8l0\" is not a number"));
     QVERIFY(!*okEnabled);
+    QVERIFY(lines->contains(QStringLiteral("\u25B6  4  8l0")));  // the faulty line marked
     QVERIFY(w_->IsPatientListShown());
     QCOMPARE(ExaminationFolders(), QStringList());
   }
