@@ -158,10 +158,9 @@ void TStandardTab::Show() {
 
   chPoincare->SetPoints(view.PoincareCloud(), view.PoincareLow(), view.PoincareHigh());
   if (const auto& e = view.Ellipse()) {
-    const QString ms = LangText(u"svf.std.unit.ms", QStringLiteral("мс"));
     chPoincare->SetEllipse(e->Outline, e->AxisSD1, e->AxisSD2,
-                           QStringLiteral("SD1 = %1 %2").arg(locale.toString(e->SD1, 'f', 1), ms),
-                           QStringLiteral("SD2 = %1 %2").arg(locale.toString(e->SD2, 'f', 1), ms));
+                           EllipseLegend(QStringLiteral("SD1"), e->SD1, locale),
+                           EllipseLegend(QStringLiteral("SD2"), e->SD2, locale));
   } else {
     chPoincare->SetEllipse({}, {}, {});
   }
@@ -172,11 +171,7 @@ void TStandardTab::Show() {
        {std::tuple{view.Alpha1Fit(), kAlpha1Color, QStringLiteral("α1")},
         std::tuple{view.Alpha2Fit(), kAlpha2Color, QStringLiteral("α2")}}) {
     if (fit) {
-      lines.push_back({fit->Start, fit->End, colour,
-                       QStringLiteral("%1 = %2 (n %3–%4)")
-                           .arg(name, locale.toString(fit->Slope, 'f', 3))
-                           .arg(fit->From)
-                           .arg(fit->To)});
+      lines.push_back({fit->Start, fit->End, colour, FitLegend(name, *fit, locale)});
     }
   }
   chDfa->SetData(view.DfaPoints(), lines);

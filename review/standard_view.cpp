@@ -34,6 +34,19 @@ QColor StandardBandColor(double frequency) {
   return SpectrumBandColor(frequency);
 }
 
+QString EllipseLegend(const QString& name, double value, const QLocale& locale) {
+  return QStringLiteral("%1 = %2 %3")
+      .arg(name, locale.toString(value, 'f', 1),
+           LangText(u"svf.std.unit.ms", QStringLiteral("мс")));
+}
+
+QString FitLegend(const QString& name, const TDfaFit& fit, const QLocale& locale) {
+  return QStringLiteral("%1 = %2 (n %3–%4)")
+      .arg(name, locale.toString(fit.Slope, 'f', 3))
+      .arg(fit.From)
+      .arg(fit.To);
+}
+
 std::optional<TDfaFit> FitDfa(const TDfaCurve& curve, int from, int to) {
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
   int count = 0;

@@ -107,6 +107,10 @@ class TStandardView {
   std::optional<TDfaFit> FAlpha2;
 };
 
+// Legend texts: "SD1 = 38,1 мс" and "α1 = 0,635 (n 4–12)" in `locale`.
+QString EllipseLegend(const QString& name, double value, const QLocale& locale);
+QString FitLegend(const QString& name, const TDfaFit& fit, const QLocale& locale);
+
 // The band colour of the spectrum tab for a standard band: VLF reaches down to 0 Hz
 // (excluded) here, so its lowest bins take the VLF colour too.
 QColor StandardBandColor(double frequency);

@@ -147,6 +147,8 @@ TEST(StandardViewFit, ExactPowerLawsAndTooFewPoints) {
   EXPECT_NEAR(FitDfa(curve, 4, 12)->Slope, 1.2, 1e-12);
   EXPECT_NEAR(FitDfa(curve, 4, 12)->Intercept, std::log10(3.0), 1e-12);
   EXPECT_NEAR(FitDfa(curve, 13, 64)->Slope, 0.8, 1e-12);
+  EXPECT_EQ(FitLegend(QStringLiteral("α2"), *FitDfa(curve, 13, 64), QLocale(QLocale::Russian)),
+            QStringLiteral("α2 = 0,800 (n 13–64)"));
   EXPECT_FALSE(FitDfa(curve, 70, 90));
   curve.Fluctuation[1] = 0;  // n = 5: no logarithm, left out
   EXPECT_EQ(FitDfa(curve, 4, 5), std::nullopt);
