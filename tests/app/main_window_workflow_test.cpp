@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "acquisition/record_file.h"
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
 #include "app/main_window.h"
@@ -29,6 +30,17 @@
 
 using namespace velmora;
 using namespace velmora::testing;
+
+namespace {
+
+// A clock that moves only when the test says.
+class TSteppedClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
+
+}  // namespace
 
 class MainWindowWorkflowTest : public QObject {
   Q_OBJECT
@@ -382,26 +394,60 @@ class MainWindowWorkflowTest : public QObject {
     QCOMPARE(*pick, QStringLiteral("Укажите, пожалуйста, тест"));
   }
 
-  void thePulseSensorStartsMonitoringWithoutADialog() {
+  // The program folder as the build lays it for the pulse sensor: its driver and its
+  // emulation file beside the program. Monitoring starts without a duration dialog and
+  // ends by itself after 301 beats, the examination marked recorded.
+  void thePulseSensorRecordsMonitoringFromTheMainWindow() {
+    for (const char* name : {"pulsor.so", "device_mini.emu"}) {
+      QVERIFY(QFile::copy(QStringLiteral(VELMORA_PROGRAM_DIR "/") + QLatin1StringView(name),
+                          program_ + QLatin1StringView(name)));
+    }
     WriteBytes(program_ + QStringLiteral("options.ini"),
                "EmulationDevice=1\r\nDeviceType=mini\r\n");
     Restart();
+    TSteppedClock clock;
+    w_->Sessions().Config = [&clock] {
+      TSessionConfig config = SessionConfigFromSettings();
+      config.Clock = &clock;
+      return config;
+    };
     w_->AddPatient();
-    auto window = std::make_shared<QString>();
-    OnNextModal([window](QWidget* modal) {
-      OnNextModal([window](QWidget* next) {
-        // The pulse-sensor window itself, or the warning it shows when its device does not
-        // open: never a duration dialog.
-        QWidget* owner = qobject_cast<QMessageBox*>(next) != nullptr ? next->parentWidget() : next;
-        *window = owner != nullptr ? QString::fromLatin1(owner->metaObject()->className())
-                                   : QString::fromLatin1(next->metaObject()->className());
-        QTimer::singleShot(200, next, [next] { next->close(); });  // closed without recording
+    auto seen = std::make_shared<QStringList>();
+    OnNextModal([seen, &clock](QWidget* modal) {
+      OnNextModal([seen, &clock](QWidget* next) {
+        *seen << QString::fromLatin1(next->metaObject()->className());
+        auto* window = qobject_cast<TfmTrainingMonMini*>(next);
+        if (window == nullptr) {
+          if (auto* box = qobject_cast<QMessageBox*>(next)) {
+            *seen << box->text();
+          }
+          next->close();
+          return;
+        }
+        window->Timer1->stop();
+        window->ShowDeviceWarning = [seen](const QString& text) { *seen << text; };
+        window->sbStart->click();
+        for (int tick = 0; window->isVisible() && tick < 10000; ++tick) {
+          clock.Now += 100;
+          window->Tick();
+        }
+        if (window->isVisible()) {
+          *seen << QStringLiteral("still open");
+          window->close();
+        }
       });
       qobject_cast<TfmTrainingType*>(modal)->sButton1->click();
     });
     w_->AddSeance();
-    QCOMPARE(*window, QStringLiteral("velmora::TfmTrainingMonMini"));
-    QCOMPARE(w_->CourseTV()->Model().rowCount(), 0);
+    QCOMPARE(*seen, QStringList{QStringLiteral("velmora::TfmTrainingMonMini")});
+    QCOMPARE(w_->CourseTV()->Model().rowCount(), 1);
+    const TSeanceData* seance = w_->CourseTV()->FocusedSeance();
+    QVERIFY(seance != nullptr);
+    QCOMPARE(seance->Status, QStringLiteral("1"));
+    const RecordViewPtr rr(MapRecordFile(seance->ID + QStringLiteral("RR.bfd")));
+    QVERIFY(rr);
+    QCOMPARE(rr->Count, std::size_t{301});
+    QVERIFY(!QFileInfo::exists(seance->ID + QStringLiteral("ECG.bfd")));
   }
 };
 
