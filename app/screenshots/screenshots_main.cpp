@@ -36,9 +36,11 @@
 #include "app/startup.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "sessions/ses_duration_mon_dialog.h"
+#include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "storage/lang.h"
+#include "storage/settings.h"
 
 using namespace velmora;
 
@@ -236,6 +238,31 @@ int main(int argc, char* argv[]) {
   w.ImportRR();
   w.UpdateIdle();
   Save(&w, QStringLiteral("15-imported-review"));
+
+  // The pulse sensor configured: monitoring starts without a duration dialog on the
+  // emulated sensor; pictured while recording, then closed (nothing is kept).
+  TSettings pulse = Settings();
+  pulse.DeviceType = TDeviceModel::PulseSensor;
+  SetSettings(pulse);
+  w.sbPatientViewClick();
+  OnNextModal([](QWidget* modal) {
+    OnNextModal([](QWidget* modal) {
+      auto* window = qobject_cast<TfmTrainingMonMini*>(modal);
+      if (window == nullptr) {
+        Save(modal, QStringLiteral("16-pulse-monitoring"));  // what went wrong, pictured
+        modal->close();
+        return;
+      }
+      window->resize(g_size);
+      window->sbStart->click();
+      QTimer::singleShot(3000, window, [window] {
+        Save(window, QStringLiteral("16-pulse-monitoring"));
+        window->close();
+      });
+    });
+    qobject_cast<TfmTrainingType*>(modal)->sButton1->click();
+  });
+  w.AddSeance();
   w.close();
   g_main = nullptr;
   return 0;
