@@ -13,6 +13,9 @@ TScatterChart::TScatterChart(QWidget* parent) : TChartWidget(parent) {
       QCPScatterStyle(QCPScatterStyle::ssSquare, kEcgLineColor, kEcgLineColor, 3));
   // Points are not ordered by their key: no sorting assumptions.
   FPoints->setAdaptiveSampling(false);
+  // The plot sits in a narrow column beside the rhythmogram: five labels such as "1,25"
+  // run into each other there, three do not.
+  Plot()->xAxis->ticker()->setTickCount(3);
 }
 
 void TScatterChart::SetSeries(const std::vector<double>& intervals, double low, double high) {
