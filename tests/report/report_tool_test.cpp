@@ -37,6 +37,15 @@ ToolRun Report(const QStringList& args) {
           QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+int PdfPages(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdfinfo"), {pdf});
+  process.waitForFinished(60000);
+  const QString info = QString::fromUtf8(process.readAllStandardOutput());
+  const qsizetype at = info.indexOf(QStringLiteral("Pages:"));
+  return at < 0 ? -1 : info.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
 QString PdfText(const QString& pdf) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -70,6 +79,7 @@ TEST_F(ReferenceExamination, PdfHoldsTheCardTheIndicesAndTheConclusion) {
   const ToolRun run = Report({exam_.ExamFolder, QStringLiteral("--pdf"), pdf});
   ASSERT_EQ(run.status, 0) << run.errors.toStdString();
   const QString text = PdfText(pdf);
+  EXPECT_EQ(PdfPages(pdf), 2);  // the standard table did not push the spectrum onto a third page
   EXPECT_TRUE(text.contains(u"Петров Сергей")) << text.toStdString();
   EXPECT_TRUE(text.contains(u"23,9 (Норма)"));  // 74 kg, 176 cm, Russian decimal comma
   EXPECT_TRUE(text.contains(u"5 мин. 04 сек. (304 сек.)"));
