@@ -183,7 +183,7 @@ run_language() {
     gone "${T_ECG[$lang]}" 240
     sleep 2
     shot 13-course
-    click 341 175 0.5   # the dynamics button below the session buttons
+    click 341 415 0.5   # the dynamics button, below the six session buttons
     session=$(window "${T_DYNAMICS[$lang]}" 30)
     fill "$session"
     shot 14-dynamics
