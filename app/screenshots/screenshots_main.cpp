@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,7 @@
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
@@ -79,13 +81,17 @@ void OnNextModal(std::function<void(QWidget*)> act) {
   timer->start();
 }
 
-// Five minutes of beats breathing at 12 per minute as a table with beat times, and a
-// list whose fourth line is mistyped.
+// Five minutes of beats with a breathing wave (12 per minute), a slower wave and some
+// scatter, as a table with beat times, and a list whose fourth line is mistyped.
 void WriteSampleIntervals(const QString& good, const QString& bad) {
   QByteArray table = "Time (s),RR (ms)\n";
   double time = 0;
+  unsigned noise = 12345;
   for (int i = 0; time < 300; ++i) {
-    const double rr = 860 + 70 * std::sin(time * 2 * M_PI / 5) + 25 * std::sin(i * 1.7);
+    noise = noise * 1103515245u + 12345u;
+    const double scatter = static_cast<double>((noise >> 16) % 61) - 30;
+    const double rr =
+        860 + 45 * std::sin(time * 2 * M_PI / 5) + 30 * std::sin(time * 2 * M_PI / 11) + scatter;
     time += rr / 1000;
     table += QByteArray::number(time, 'f', 3) + ',' + QByteArray::number(std::lround(rr)) + '\n';
   }
@@ -238,9 +244,21 @@ int main(int argc, char* argv[]) {
   w.ImportRR();
   w.UpdateIdle();
   Save(&w, QStringLiteral("15-imported-review"));
+  // Its standard indices, once computed (off the GUI thread).
+  if (auto* tabs = w.Review()->findChild<QTabWidget*>(QStringLiteral("sPageControl1"))) {
+    tabs->setCurrentWidget(w.Review()->findChild<QWidget*>(QStringLiteral("tsStandard")));
+    QElapsedTimer wait;
+    wait.start();
+    QLabel* busy = w.Review()->findChild<QLabel*>(QStringLiteral("lblStdBusy"));
+    do {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (busy != nullptr && busy->isVisible() && wait.elapsed() < 10000);
+    Save(&w, QStringLiteral("17-standard-indices"));
+    tabs->setCurrentIndex(0);
+  }
 
   // The pulse sensor configured: monitoring starts without a duration dialog on the
-  // emulated sensor; pictured while recording, then closed (nothing is kept).
+  // emulated sensor; pictured while recording, then closed (the short recording stays).
   TSettings pulse = Settings();
   pulse.DeviceType = TDeviceModel::PulseSensor;
   SetSettings(pulse);
