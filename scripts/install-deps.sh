@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   python3 python3-xlwt
   python3-numpy python3-scipy libedf-dev
-  xvfb xauth fonts-dejavu-core xdotool imagemagick
+  xvfb xauth fonts-dejavu-core xdotool imagemagick openbox
   poppler-utils
   libssl-dev
 )
