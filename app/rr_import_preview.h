@@ -68,8 +68,4 @@ class TRRImportPreview {
   QStringList header_;
 };
 
-// The header row of a table, split as the parser splits it: the first line that is
-// neither blank nor a comment, when it holds a letter. Empty for a plain list.
-QStringList ImportHeader(const QByteArray& bytes);
-
 }  // namespace velmora
