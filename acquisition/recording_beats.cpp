@@ -1,6 +1,7 @@
 #include "acquisition/recording_beats.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/whole_file.h"
 
@@ -57,6 +58,32 @@ TRRList BeatsFromRecords(std::span<const TRecordPair> records) {
   return beats;
 }
 
+std::size_t DropDisorderedBeats(TRRList& beats) {
+  const std::size_t before = beats.size();
+  double last = -INFINITY;
+  std::erase_if(beats, [&last](const TRRData& beat) {
+    const double time = static_cast<double>(beat.Rtime);
+    if (!std::isfinite(time) || time <= last) {
+      return true;
+    }
+    last = time;
+    return false;
+  });
+  return before - beats.size();
+}
+
+TRRList DecodeRecordingBeats(std::string_view recordFile, std::string_view excludedText,
+                             std::size_t* dropped) {
+  TRRList beats = BeatsFromRecords(DecodeRecordFile(recordFile));
+  // Flags first: the positions name the beats as the file holds them.
+  ApplyExcludedIntervals(excludedText, beats);
+  const std::size_t count = DropDisorderedBeats(beats);
+  if (dropped != nullptr) {
+    *dropped = count;
+  }
+  return beats;
+}
+
 std::vector<TRecordPair> EditedBeatRecords(const TRRList& beats) {
   std::vector<TRecordPair> records(beats.size());
   for (std::size_t i = 0; i < beats.size(); ++i) {
@@ -67,28 +94,28 @@ std::vector<TRecordPair> EditedBeatRecords(const TRRList& beats) {
   return records;
 }
 
-bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error) {
+bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error,
+                        std::size_t* dropped) {
   beats.clear();
+  if (dropped != nullptr) {
+    *dropped = 0;
+  }
   std::error_code ec;
   const std::filesystem::path rr = prefix + kRRRecordName;
   if (!std::filesystem::exists(rr, ec)) {
     return true;
   }
-  std::string bytes;
-  if (!ReadWholeFile(rr, bytes, error)) {
+  std::string records;
+  if (!ReadWholeFile(rr, records, error)) {
     return false;
   }
-  beats = BeatsFromRecords(DecodeRecordFile(bytes));
   const std::filesystem::path bad = prefix + kExcludedIntervalsName;
-  if (!std::filesystem::exists(bad, ec)) {
-    return true;
-  }
-  if (!ReadWholeFile(bad, bytes, error)) {
-    beats.clear();
-    return false;
-  }
-  ApplyExcludedIntervals(bytes, beats);
-  return true;
+  std::string excluded;
+  const bool excludedRead = !std::filesystem::exists(bad, ec) ||
+                            ReadWholeFile(bad, excluded, error, kMaxExcludedIntervalsBytes);
+  // A "badrr.dat" that could not be read leaves `excluded` empty: every beat, none excluded.
+  beats = DecodeRecordingBeats(records, excluded, dropped);
+  return excludedRead;
 }
 
 bool SaveRecordingBeats(const std::string& prefix, const TRRList& beats,

@@ -23,6 +23,9 @@ namespace velmora {
 inline constexpr char kEcgRecordName[] = "ECG.bfd";
 inline constexpr char kRRRecordName[] = "RR.bfd";
 inline constexpr char kExcludedIntervalsName[] = "badrr.dat";
+// "badrr.dat" holds one short line per beat; a file far larger is none of ours and is not
+// read.
+inline constexpr std::size_t kMaxExcludedIntervalsBytes = std::size_t{64} << 20;
 
 // The positions a "badrr.dat" text lists, ascending, without repeats. CR LF, LF or CR
 // end a line; a line that is not a position as written above names no beat.
@@ -39,14 +42,27 @@ std::string FormatExcludedIntervals(const TRRList& beats);
 // used.
 TRRList BeatsFromRecords(std::span<const TRecordPair> records);
 
+// Drops the beats whose time is not a finite number or not after the beat kept before
+// (their interval would be negative, zero or no number); flags go with their beats. How
+// many were dropped.
+std::size_t DropDisorderedBeats(TRRList& beats);
+
+// The beats of an "RR.bfd" file's bytes, flagged by a "badrr.dat" text whose positions
+// count the records as stored, then without the disordered ones (how many in *dropped).
+TRRList DecodeRecordingBeats(std::string_view recordFile, std::string_view excludedText,
+                             std::size_t* dropped = nullptr);
+
 // The records an edited beat list is saved as: (Rtime / 1000, interval to the next beat
 // in ms), and 0 as the interval of the last beat.
 std::vector<TRecordPair> EditedBeatRecords(const TRRList& beats);
 
-// Reads prefix + "RR.bfd" and applies prefix + "badrr.dat". A missing "RR.bfd" gives no
-// beats and a missing "badrr.dat" excludes nothing; neither is an error. False with
-// `error` for a file that exists but cannot be read.
-bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error);
+// Reads prefix + "RR.bfd" and prefix + "badrr.dat" through DecodeRecordingBeats. A
+// missing "RR.bfd" gives no beats and a missing "badrr.dat" excludes nothing; neither is
+// an error. False with `error` for a file that exists but cannot be read, and for a
+// "badrr.dat" over kMaxExcludedIntervalsBytes: `beats` is then empty when "RR.bfd" failed,
+// and holds every beat, none excluded, when "badrr.dat" did.
+bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error,
+                        std::size_t* dropped = nullptr);
 
 // Saves an edited beat list: prefix + "RR.bfd" (deleted when there are no beats) with the
 // header for ownerNameAnsi, and prefix + "badrr.dat" (deleted when nothing is excluded).

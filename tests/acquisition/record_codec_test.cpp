@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ TEST(ExcludedIntervals, PositionsAreDecimalLinesWithoutBlanksOrLeadingZeros) {
       {"07\r\n 7\r\n7 \r\n-7\r\n+7\r\n0\r\n\r\nx\r\n", {}},
       {"99999999999999999999999\r\n2\r\n", {2}},  // far too long to name a beat
       {"", {}},
+      {"1\r\n007\r\n12\r\n-3\r\n+4\r\n 5\r\n6 \r\nabc\r\n99999999999999999999\r\n8\n\r\n0\r\n"
+       "123456789\r\n9",
+       {1, 8, 9, 12, 123456789}},
+      {std::string(1 << 20, '\xff'), {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseExcludedIntervals(c.text), c.positions) << c.text;
@@ -148,6 +153,32 @@ TEST_F(RecordingFiles, SavedBeatsLoadAgainWithTheirExclusions) {
   EXPECT_TRUE(Names(Prefix).empty());
   ASSERT_TRUE(LoadRecordingBeats(Prefix, loaded, error)) << error;
   EXPECT_TRUE(loaded.empty());  // a recording without files has no beats, and no error
+}
+
+TEST_F(RecordingFiles, DisorderedBeatsAreDroppedAfterTheirPositionsWereApplied) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  // Stored beats 1..6; "badrr.dat" flags the 3rd and the 6th as the file holds them.
+  const std::vector<TRecordPair> records = {{1, 0}, {nan, 0}, {2, 0}, {2, 0}, {inf, 0}, {3, 0}};
+  std::ofstream(Prefix + "RR.bfd", std::ios::binary) << EncodeRecordFile("X", records);
+  std::ofstream(Prefix + "badrr.dat", std::ios::binary) << "3\r\n6\r\n";
+  TRRList beats;
+  std::size_t dropped = 0;
+  std::string error;
+  ASSERT_TRUE(LoadRecordingBeats(Prefix, beats, error, &dropped)) << error;
+  EXPECT_EQ(dropped, 3u);
+  ASSERT_EQ(beats.size(), 3u);
+  EXPECT_EQ(std::vector<double>({beats[0].Rtime, beats[1].Rtime, beats[2].Rtime}),
+            std::vector<double>({1000, 2000, 3000}));
+  EXPECT_EQ(std::vector<bool>({beats[0].IsBad, beats[1].IsBad, beats[2].IsBad}),
+            std::vector<bool>({false, true, true}));
+
+  // A "badrr.dat" far too large to be ours (sparse) is not read: the beats stay, unflagged.
+  fs::resize_file(Prefix + "badrr.dat", kMaxExcludedIntervalsBytes + 1);
+  EXPECT_FALSE(LoadRecordingBeats(Prefix, beats, error, &dropped));
+  EXPECT_NE(error.find("badrr.dat: too large"), std::string::npos) << error;
+  ASSERT_EQ(beats.size(), 3u);
+  EXPECT_TRUE(std::none_of(beats.begin(), beats.end(), [](const TRRData& b) { return b.IsBad; }));
 }
 
 TEST_F(RecordingFiles, AtomicWriteReplacesWholeOrNotAtAll) {

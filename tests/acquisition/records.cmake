@@ -14,3 +14,12 @@ velmora_gtest(test_acquisition_record_codec
   SOURCES record_codec_test.cpp
   LIBS velmora::records)
 set_target_properties(test_acquisition_record_codec PROPERTIES AUTOMOC OFF)
+
+# "badrr.dat" and "RR.bfd" bytes as a recording's beats are loaded from them.
+velmora_fuzzer(fuzz_recording_beats
+  SOURCES fuzz_recording_beats.cpp
+  LIBS velmora::records
+  SECONDS 20)
+if(TARGET fuzz_recording_beats)
+  set_target_properties(fuzz_recording_beats PROPERTIES AUTOMOC OFF)
+endif()

@@ -19,15 +19,6 @@ namespace {
 
 using test::WriteBytes;
 
-TEST(ExcludedPositions, OnlyPositionsWrittenAsTheFileWritesThem) {
-  const QByteArray bytes =
-      "1\r\n007\r\n12\r\n-3\r\n+4\r\n 5\r\n6 "
-      "\r\nabc\r\n99999999999999999999\r\n8\n\r\n0\r\n123456789\r\n9";
-  const std::vector<int> expected{1, 12, 8, 123456789, 9};
-  EXPECT_EQ(ParseExcludedPositions(bytes), expected);
-  EXPECT_TRUE(ParseExcludedPositions(QByteArray(1 << 20, '\xff')).empty());
-}
-
 class DamagedRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
