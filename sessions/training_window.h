@@ -2,28 +2,21 @@
 
 // `TfmTraining`: biofeedback training with the ECG recorder, up to six sessions. The
 // operator watches the ECG and the smoothed RR ("Настройки ЭКГ"); the participant sees a
-// flower grow while his smoothed RR stays at or above his threshold ("Медиа").
-// Decisions live in TTrainingEngine; the window charts and shows.
+// flower grow while his smoothed RR stays at or above his threshold ("Медиа"). What both
+// training windows share is in TTrainingSessionWindow; decisions live in TTrainingEngine.
+// This window charts the ECG, the smoothed RR and its one bar.
 
 #include <QString>
 
 #include "sessions/ecg_session_window.h"
-#include "sessions/flower_pictures.h"
-#include "sessions/time_base.h"
 #include "sessions/training_engine.h"
-
-class QLabel;
-class QTabWidget;
-class QTimer;
+#include "sessions/training_session_window.h"
 
 namespace velmora {
 
 class TBarChart;
-class TDraggableLine;
-class TFlowerView;
-class TfmSesMessage;
 
-class TfmTraining : public TEcgSessionWindow {
+class TfmTraining : public TTrainingSessionWindow<TEcgSessionWindow, TTrainingEngine> {
   Q_OBJECT
 
  public:
@@ -32,54 +25,27 @@ class TfmTraining : public TEcgSessionWindow {
                        QWidget* parent = nullptr);
   ~TfmTraining() override;
 
-  // Runs the training modally; true when "ECG.bfd" exists in the folder afterwards.
-  bool Execute(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
-               float SesLevel);
-  // Execute in two halves, for tests that drive the ticks themselves: Begin runs the
-  // steps up to showing the window (false: the device did not open); Finish gives the
-  // result and destroys the device once the window was closed.
-  bool Begin(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
-             float SesLevel);
-  bool Finish();
-
-  // One step of the start countdown (`Timer2`).
-  void CountdownTick();
-  void SetThreshold(float value);
-
-  TTrainingEngine Engine;
-  TFlowerPictures Pictures;
-  TCountdown Countdown;
   double SInterval2 = 30.0 / 86400;
 
-  QLabel* sLabelFX11 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  QWidget* tsMonitoring = nullptr;
-  QWidget* tsMedia = nullptr;
   TTimeChart* Chart3 = nullptr;
   int SeriesRR = 0;
   int SeriesRRpoint = 0;
-  TDraggableLine* ChartThreshRR1 = nullptr;
   TBarChart* ChartBarRR = nullptr;
-  TDraggableLine* ChartThreshRR2 = nullptr;
   TTimeChart* Chart5 = nullptr;
   int SeriesECG = 0;
   int SeriesECGPoints = 0;
-  TFlowerView* PaintBox1 = nullptr;
-  QLabel* LFlowersCnt = nullptr;
-  QLabel* ImgRoseGreen = nullptr;
-  QLabel* ImgRoseGray = nullptr;
   QSpinBox* edtRRMin = nullptr;
   QSpinBox* edtRRMax = nullptr;
   QSpinBox* edtRRTime = nullptr;
-  QTimer* Timer2 = nullptr;
-  TfmSesMessage* Message = nullptr;
 
  protected:
-  bool SkipTick() override;
+  void BeginCourse(const QString& ID, const QString& TimeLimit, float SesLevel) override;
+  void ResetSessionDisplay() override;
+  void SetRRAxis(const TThreshold& axis) override;
+  const char* RecordName() const override { return "ECG.bfd"; }
+
   bool ProcessSample(const TEcgSample& sample) override;
   void AfterTick() override;
-  void StartClicked() override;
-  void CloseSession() override;
   bool ScaleAuto() const override { return true; }
   void ScaleChanged() override;
   void PageTurned() override;
@@ -91,12 +57,7 @@ class TfmTraining : public TEcgSessionWindow {
   void BuildMonitoringTab();
   void BuildMediaTab();
   void BuildSetupPanel();
-  void NewSession(int n);
   void ResetCharts();
-  void SessionEnded();
-  void ShowThresholdLines(bool on);
-  void ShowFlowerCount();
-  void MakeStatusPictures();
 
   static constexpr int kRRPointEvery = 10;  // samples per point of the RR curve
   int RRPointSkip = 0;

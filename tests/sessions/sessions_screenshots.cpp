@@ -1,6 +1,6 @@
 // sessions_screenshots: opens the training and monitoring windows and the session
-// dialogs on the emulated recorder, fast-forwards them on a stepped clock and saves a
-// picture of each.
+// dialogs on the emulated recorder (the training on the emulated pulse sensor too),
+// fast-forwards them on a stepped clock and saves a picture of each.
 // usage: sessions_screenshots OUTDIR LANGUAGE WIDTHxHEIGHT
 // LANGUAGE is a column of the language workbooks ("Russian", "English").
 
@@ -20,6 +20,7 @@
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"
 #include "sessions/training_common.h"
+#include "sessions/training_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "sessions/training_window.h"
@@ -131,6 +132,37 @@ int main(int argc, char** argv) {
     Save(&training, QStringLiteral("training-ecg"));
     training.bSetup->setChecked(true);
     Save(&training, QStringLiteral("training-ecg-settings"));
+    training.close();
+    training.Finish();
+  }
+  {
+    // The same training on the pulse sensor: the rhythmogram, the block of 20 and the roses.
+    TSessionConfig pulse = config;
+    pulse.DeviceType = TDeviceModel::PulseSensor;
+    TfmTrainingMini training(pulse);
+    training.resize(windowSize);
+    if (!training.Begin(folder, QString(), QString(), 0)) {
+      return 1;
+    }
+    training.show();
+    Ticks(training, 20);
+    training.sbStart->click();
+    for (int i = 0; i < 5; ++i) {
+      Ticks(training, 10);
+      training.CountdownTick();
+    }
+    for (int i = 0; i < 2000 && training.RR_Num() < 60; ++i) {
+      Ticks(training, 1);
+    }
+    training.SetThreshold(training.Engine.ThresholdRR * 0.93f);
+    for (int i = 0; i < 2000 && !(training.Engine.Flower.GameRoseIndex >= 5 &&
+                                  training.ImgRoseGreen->isVisibleTo(&training));
+         ++i) {
+      Ticks(training, 1);
+    }
+    Save(&training, QStringLiteral("training-mini-media"));
+    training.PageControl1->setCurrentIndex(0);
+    Save(&training, QStringLiteral("training-mini-rhythm"));
     training.close();
     training.Finish();
   }
