@@ -261,7 +261,7 @@ void TfmImportRR::ShowPreview() {
       value->setText(QStringLiteral("—"));
     }
     const TRRImportError& error = preview_.Error();
-    const QString message = QString::fromStdString(error.Message);
+    const QString message = LocalizedImportMessage(error.Message);
     lblError->setText(!preview_.HasFile() ? QString()
                       : error.Line > 0
                           ? LangText(u"mf.imp.err.line", QStringLiteral("Строка %1: %2"))

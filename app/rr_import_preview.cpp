@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <numeric>
 
+#include "storage/lang.h"
 #include "tools/import/import_examination.h"
 #include "tools/import/import_header.h"
 
@@ -29,7 +31,52 @@ QList<QByteArray> Lines(const QByteArray& bytes, int limit) {
   return lines;
 }
 
+// The parser's messages (interchange/rr_import.cpp) and their texts; %1, %2 are the
+// pattern's captures.
+struct TImportMessage {
+  const char* pattern;
+  const char16_t* id;
+  const char16_t* russian;
+};
+
+const TImportMessage kImportMessages[] = {
+    {R"re(^"(.*)" is not a number$)re", u"mf.imp.e.number", u"«%1» — не число"},
+    {R"re(^time "(.*)" is not a number$)re", u"mf.imp.e.time", u"время «%1» — не число"},
+    {R"re(^no column of RR intervals \(columns: (.*)\)$)re", u"mf.imp.e.nocolumn",
+     u"нет столбца RR-интервалов (столбцы: %1)"},
+    {R"re(^no column "(.*)" \(columns: (.*)\)$)re", u"mf.imp.e.column",
+     u"нет столбца «%1» (столбцы: %2)"},
+    {R"re(^(\d+) field\(s\) where the header has at least (\d+)$)re", u"mf.imp.e.fields",
+     u"полей: %1, а по заголовку нужно не меньше %2"},
+    {R"re(^beat time (.*) is outside 0 \.\. 10\^7 s$)re", u"mf.imp.e.timerange",
+     u"время удара %1 вне 0 … 10^7 с"},
+    {R"re(^the beat time does not rise above the one before$)re", u"mf.imp.e.order",
+     u"время удара не больше предыдущего"},
+    {R"re(^no intervals in the file$)re", u"mf.imp.e.empty", u"в файле нет интервалов"},
+    {R"re(^interval (.*) ms is outside 0 \.\. 65535 ms \(the file was read in seconds\)$)re",
+     u"mf.imp.e.range_s", u"интервал %1 мс вне 0 … 65535 мс (файл прочитан в секундах)"},
+    {R"re(^interval (.*) ms is outside 0 \.\. 65535 ms$)re", u"mf.imp.e.range",
+     u"интервал %1 мс вне 0 … 65535 мс"},
+    {R"re(^more than (\d+) lines$)re", u"mf.imp.e.lines", u"больше %1 строк"},
+};
+
 }  // namespace
+
+QString LocalizedImportMessage(const std::string& message) {
+  const QString text = QString::fromStdString(message);
+  for (const TImportMessage& m : kImportMessages) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QString::fromLatin1(m.pattern)).match(text);
+    if (match.hasMatch()) {
+      // One pass over the text: a captured "%2" stays as it is.
+      const QString out = LangText(m.id, QString::fromUtf16(m.russian));
+      return match.lastCapturedIndex() >= 2   ? out.arg(match.captured(1), match.captured(2))
+             : match.lastCapturedIndex() == 1 ? out.arg(match.captured(1))
+                                              : out;
+    }
+  }
+  return text;
+}
 
 bool TRRImportPreview::Load(const QString& path, QString& error) {
   Clear();

@@ -68,4 +68,8 @@ class TRRImportPreview {
   QStringList header_;
 };
 
+// The parser's message in the program's language, "line N: " given separately by the
+// caller; a message not known here stays as the parser wrote it.
+QString LocalizedImportMessage(const std::string& message);
+
 }  // namespace velmora

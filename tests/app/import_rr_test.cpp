@@ -128,6 +128,42 @@ class ImportRRTest : public QObject {
     QCOMPARE(preview.FirstLines(2), (QStringList{"RR", "0.9"}));
   }
 
+  // Each message the parser writes reaches the operator in the program's language.
+  void everyParserMessageIsTranslated() {
+    const QByteArray files[] = {
+        "800\nabc\n",               // not a number
+        "time,RR\nx,800\n",         // time not a number
+        "a;b\n1;2\n",               // no interval column
+        "RR;time\n800\n",           // too few fields
+        "time,RR\n-1,800\n",        // beat time out of range
+        "time,RR\n2,800\n1,800\n",  // beat times not rising
+        "# only a note\n",          // nothing
+        "0.8\n0.9\n70000\n0.8\n",   // read in seconds, out of range
+        "800\n70000\n810\n",        // out of range
+    };
+    QStringList untranslated;
+    for (const QByteArray& bytes : files) {
+      TRRImport result;
+      TRRImportError error;
+      QVERIFY(!ParseRRImport(std::string_view(bytes.constData(), bytes.size()), {}, result, error));
+      const QString shown = LocalizedImportMessage(error.Message);
+      const bool russian = std::any_of(shown.begin(), shown.end(), [](QChar c) {
+        return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+      });
+      if (!russian) {
+        untranslated << shown;
+      }
+    }
+    TRRImportOptions named;
+    named.Column = "IBI";
+    TRRImport result;
+    TRRImportError error;
+    QVERIFY(!ParseRRImport("RR\n800\n", named, result, error));
+    QCOMPARE(LocalizedImportMessage(error.Message),
+             QStringLiteral("нет столбца «IBI» (столбцы: \"RR\")"));
+    QCOMPARE(untranslated.join(u'\n'), QString());
+  }
+
   void anImportedFileBecomesTheSelectedExamination() {
     w_ = std::make_unique<TfmMain>();
     w_->show();
@@ -209,7 +245,7 @@ class ImportRRTest : public QObject {
       dialog->btnCancel->click();
     });
     w_->ImportRR();
-    QCOMPARE(*shown, QStringLiteral("Строка 4: \"8l0\" is not a number"));
+    QCOMPARE(*shown, QStringLiteral("Строка 4: «8l0» — не число"));
     QVERIFY(!*okEnabled);
     QVERIFY(lines->contains(QStringLiteral("\u25B6  4  8l0")));  // the faulty line marked
     QVERIFY(w_->IsPatientListShown());
