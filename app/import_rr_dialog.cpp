@@ -238,13 +238,12 @@ void TfmImportRR::ShowPreview() {
   const QLocale locale;
   if (valid) {
     QString found =
-        result.Table
-            ? LangText(u"mf.imp.found.table", QStringLiteral("Таблица, столбец \"%1\", %2"))
-                  .arg(QString::fromStdString(result.Column), UnitName(result.Unit))
-            : LangText(u"mf.imp.found.list", QStringLiteral("Список интервалов, %1"))
-                  .arg(UnitName(result.Unit));
+        result.Table ? LangText(u"mf.imp.found.table", QStringLiteral("Таблица, столбец «%1», %2"))
+                           .arg(QString::fromStdString(result.Column), UnitName(result.Unit))
+                     : LangText(u"mf.imp.found.list", QStringLiteral("Список интервалов, %1"))
+                           .arg(UnitName(result.Unit));
     if (!result.TimeColumn.empty()) {
-      found += LangText(u"mf.imp.found.time", QStringLiteral("; время ударов: \"%1\""))
+      found += LangText(u"mf.imp.found.time", QStringLiteral("; время ударов: «%1»"))
                    .arg(QString::fromStdString(result.TimeColumn));
     }
     lblFound->setText(found);

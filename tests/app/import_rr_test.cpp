@@ -197,7 +197,7 @@ class ImportRRTest : public QObject {
     w_->Actions().ImportRR->trigger();
     QVERIFY(*came);
     QCOMPARE(*shown, (QStringList{"0", "300", "04:14", "845 мс (800 … 890)",
-                                  "Таблица, столбец \"RR (ms)\", мс", "", "1", "1"}));
+                                  "Таблица, столбец «RR (ms)», мс", "", "1", "1"}));
 
     // The new examination is in the list, selected, completed and shows its results.
     QVERIFY(!w_->IsPatientListShown());
