@@ -173,6 +173,8 @@ class ImportRRTest : public QObject {
     w_->AddPatient();
     w_->UpdateIdle();
     QVERIFY(w_->Actions().ImportRR->isEnabled());
+    // A name typed just before: the participant's folder moves before the import.
+    w_->findChild<QLineEdit*>(QStringLiteral("ENickName"))->setText(QStringLiteral("Орлова"));
 
     QByteArray bytes = "RR (ms)\n";
     for (int i = 0; i < 300; ++i) {
@@ -205,6 +207,7 @@ class ImportRRTest : public QObject {
     const TSeanceData* seance = w_->CourseTV()->FocusedSeance();
     QVERIFY(seance != nullptr);
     QCOMPARE(seance->Status, QStringLiteral("1"));
+    QVERIFY(seance->ID.contains(QStringLiteral("_Орлова/")));
     QVERIFY(QFileInfo::exists(seance->ID + QStringLiteral("RR.bfd")));
     QCOMPARE(ReadInfoFile(seance->ID + QStringLiteral("Info.txt"))
                  .Lines.filter(QStringLiteral("Imported="))
