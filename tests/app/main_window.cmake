@@ -11,7 +11,7 @@ velmora_qttest(test_app_lists
 velmora_qttest(test_app_workflow
   SOURCES main_window_workflow_test.cpp app_test_support.h
   LIBS velmora::app
-  DEPENDS velmora_language)
+  DEPENDS velmora_language pulsor emulation_files)
 velmora_qttest(test_app_end_to_end
   SOURCES end_to_end_test.cpp app_test_support.h
   LIBS velmora::app
