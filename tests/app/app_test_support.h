@@ -14,7 +14,16 @@
 
 #include <functional>
 
+#include "acquisition/emulation_clock.h"
+
 namespace velmora::testing {
+
+// A clock that moves only when the test says (sessions on the emulated devices).
+class TTestClock : public TMonotonicClock {
+ public:
+  qint64 NowMs() const override { return Now; }
+  qint64 Now = 1000;
+};
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());

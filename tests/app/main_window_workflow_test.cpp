@@ -31,17 +31,6 @@
 using namespace velmora;
 using namespace velmora::testing;
 
-namespace {
-
-// A clock that moves only when the test says.
-class TSteppedClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
-
-}  // namespace
-
 class MainWindowWorkflowTest : public QObject {
   Q_OBJECT
 
@@ -405,7 +394,7 @@ class MainWindowWorkflowTest : public QObject {
     WriteBytes(program_ + QStringLiteral("options.ini"),
                "EmulationDevice=1\r\nDeviceType=mini\r\n");
     Restart();
-    TSteppedClock clock;
+    TTestClock clock;
     w_->Sessions().Config = [&clock] {
       TSessionConfig config = SessionConfigFromSettings();
       config.Clock = &clock;
