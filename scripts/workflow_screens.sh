@@ -74,6 +74,15 @@ gone() {
   echo "window '$1' still on screen" >&2
   return 1
 }
+# Types $1 into the focused line edit, replacing its text. Written twice: the first letters
+# of a script not on the keyboard map can be lost while xdotool maps them.
+type_into() {
+  xdotool key ctrl+a
+  xdotool type --delay 40 "$1"
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 40 "$1"
+}
 # Sizes a window to the screen, as a window manager would maximise it.
 fill() {
   xdotool windowsize "$1" "$W" "$H"
@@ -109,10 +118,9 @@ run_language() {
   # A participant: the first tool-bar button, then the card.
   click 23 42
   click 720 118 0.2
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$([[ $lang == Russian ]] && echo Петров || echo Peterson)"
+  type_into "$([[ $lang == Russian ]] && echo Петров || echo Peterson)"
   xdotool key Tab
-  xdotool type --delay 20 "$([[ $lang == Russian ]] && echo Андрей || echo Andrew)"
+  type_into "$([[ $lang == Russian ]] && echo Андрей || echo Andrew)"
   xdotool key Tab
   xdotool type 42
   click 445 411 0.2    # gender: male
