@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "analysis/standard_indices.h"
 #include "review/beat_detection.h"
 #include "review/beats_tab.h"
 #include "review/hint_window.h"
@@ -221,6 +222,8 @@ void TfmSignalsview::DocumentChanged() {
   TReportInput input;
   input.Prefix = FDocument.Prefix();
   input.Result = FDocument.Result();
+  // Milliseconds on a session's beats; the tab's own worker serves only the charts.
+  input.Standard = CalcStandardIndices(FDocument.Beats());
   if (FCardSource) {
     input.Card = FCardSource();
   }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "platform/charts/chart_style.h"
@@ -25,6 +26,10 @@ TChartWidget::TChartWidget(QWidget* parent) : QWidget(parent) {
   title_ = new QCPTextElement(plot_, QString(), TitleFont());
   title_->setTextColor(kChartText);
   plot_->plotLayout()->addElement(0, 0, title_);
+
+  // A plot laid out to nothing (a page not yet shown) cannot paint into an empty buffer;
+  // it keeps its last viewport until it gets a real size again.
+  plot_->installEventFilter(this);
 
   plot_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -64,9 +69,18 @@ double TChartWidget::ValueMax() const {
   return plot_->yAxis->range().upper;
 }
 
+bool TChartWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plot_ && event->type() == QEvent::Resize &&
+      static_cast<QResizeEvent*>(event)->size().isEmpty()) {
+    stale_ = true;
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TChartWidget::RequestReplot() {
-  // A chart on a hidden tab repaints once it is shown again.
-  if (!isVisible()) {
+  // A chart on a hidden tab or without area yet repaints once it is shown with a size.
+  if (!isVisible() || plot_->size().isEmpty()) {
     stale_ = true;
     return;
   }
@@ -75,13 +89,26 @@ void TChartWidget::RequestReplot() {
 
 void TChartWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (stale_) {
+  if (stale_ && !plot_->size().isEmpty()) {
+    stale_ = false;
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+  }
+}
+
+void TChartWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Replots asked for while the plot had no area.
+  if (stale_ && isVisible() && !event->size().isEmpty()) {
     stale_ = false;
     plot_->replot(QCustomPlot::rpQueuedReplot);
   }
 }
 
 void TChartWidget::ReplotNow() {
+  if (plot_->size().isEmpty()) {
+    stale_ = true;
+    return;
+  }
   plot_->replot(QCustomPlot::rpImmediateRefresh);
 }
 

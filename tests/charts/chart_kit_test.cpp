@@ -102,6 +102,28 @@ class ChartKitTest : public QObject {
     bar.CopyToClipboard();
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(300, 200));
   }
+
+  // A chart on a page that is laid out to nothing must not paint into an empty buffer
+  // (each attempt printed painter warnings), and draws its data once it has a size.
+  void ChartWithoutAreaWaitsForASize() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter|paint buffer")));
+    QWidget page;
+    page.resize(400, 300);
+    auto* chart = new TTimeChart(&page);
+    const int line = chart->AddLine(Qt::blue, 1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    chart->resize(0, 0);
+    chart->Append(line, 0.0, 1.0);
+    chart->Append(line, 1.0, 2.0);
+    chart->RequestReplot();
+    chart->ReplotNow();
+    QCoreApplication::processEvents();
+    chart->resize(300, 200);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(chart->Plot()->viewport().size(), QSize(300, 200));
+    QCOMPARE(chart->grab().size(), QSize(300, 200));
+  }
 };
 
 }  // namespace velmora
