@@ -32,7 +32,7 @@ TBeatsTab::TBeatsTab(ReviewDocument& document, QWidget* parent)
     spin->setRange(-100000, 100000);
     spin->setSingleStep(50);
     spin->setValue(value);
-    spin->setSuffix(QStringLiteral(" µV"));
+    spin->setSuffix(QStringLiteral(" ") + LangText(u"svf.unit.uv", QStringLiteral("мкВ")));
     label->setBuddy(spin);
     top->addWidget(label);
     top->addWidget(spin);
