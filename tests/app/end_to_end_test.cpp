@@ -58,13 +58,6 @@ void CopyFolder(const QString& from, const QString& to) {
   }
 }
 
-// A clock that moves only when the test says.
-class TSteppedClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
-
 // The records of a ".bfd" file (none when it is missing or empty).
 std::vector<TRecordPair> Records(const QString& file) {
   std::vector<TRecordPair> out;
@@ -102,7 +95,7 @@ class EndToEndTest : public QObject {
   QTemporaryDir root_;
   QString program_;
   TFastClock fast_;
-  TSteppedClock stepped_;
+  TTestClock stepped_;
   const TMonotonicClock* clock_ = &fast_;
   std::unique_ptr<TfmMain> w_;
 
