@@ -263,9 +263,15 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
 TRRList ImportedBeats(const TRRImport& import) {
   TRRList beats;
   if (!import.BeatTimes.empty()) {
+    // Each listed time ends its interval, so the first interval starts one interval
+    // before the first time; without that beat the first interval would be lost.
+    const double first = import.BeatTimes.front() * 1000.0 - import.Intervals.front();
+    const double shift = first < 0.0 ? -first : 0.0;
+    beats.push_back(TRRData{});
+    beats.back().Rtime = first + shift;
     for (double time : import.BeatTimes) {
       TRRData beat;
-      beat.Rtime = time * 1000.0;
+      beat.Rtime = time * 1000.0 + shift;
       beats.push_back(beat);
     }
     return beats;

@@ -44,8 +44,9 @@ inline constexpr long kMaxImportLines = 2'000'000;
 bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRImport& result,
                    TRRImportError& error);
 
-// The beats of an import: at the given beat times, or else the first at 0 and each next
-// one an interval later.
+// The beats of an import: a first one the first interval before the first beat time,
+// then one at each given beat time (all moved later when the first would fall before 0);
+// without beat times the first at 0 and each next one an interval later.
 TRRList ImportedBeats(const TRRImport& import);
 
 // "line 12: ..." or the message alone.

@@ -131,12 +131,22 @@ TEST(RRImport, BeatsStartAtZeroOrLieAtTheGivenTimes) {
   EXPECT_EQ(from_list[0].Rtime, 0.0);
   EXPECT_EQ(from_list[2].Rtime, 1610.0);
 
-  TRRImport table;
-  table.Intervals = {800, 810};
-  table.BeatTimes = {0.8, 1.61};
-  const TRRList from_table = ImportedBeats(table);
-  ASSERT_EQ(from_table.size(), 2u);
-  EXPECT_NEAR(from_table[1].Rtime, 1610.0, 1e-9);
+  // Every listed interval is kept: the first starts one interval before its beat time,
+  // moved later with the rest when that would be before 0.
+  struct Case {
+    std::vector<double> Times;
+    std::vector<double> Expected;
+  };
+  for (const Case& c : {Case{{1.0, 1.81}, {200, 1000, 1810}}, Case{{0.5, 1.31}, {0, 800, 1610}}}) {
+    TRRImport table;
+    table.Intervals = {800, 810};
+    table.BeatTimes = c.Times;
+    const TRRList from_table = ImportedBeats(table);
+    ASSERT_EQ(from_table.size(), c.Expected.size());
+    for (std::size_t i = 0; i < c.Expected.size(); ++i) {
+      EXPECT_NEAR(from_table[i].Rtime, c.Expected[i], 1e-9) << c.Times[0] << " " << i;
+    }
+  }
 }
 
 }  // namespace
