@@ -22,7 +22,8 @@ TFitLinesChart::TFitLinesChart(QWidget* parent) : TChartWidget(parent) {
   FPoints->setLineStyle(QCPGraph::lsNone);
   FPoints->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, kEcgLineColor, Qt::white, 5));
   FPoints->removeFromLegend();
-  StyleInsetLegend(Plot(), Qt::AlignTop | Qt::AlignLeft);
+  // Fluctuation curves rise to the right: the lower right corner stays free of points.
+  StyleInsetLegend(Plot(), Qt::AlignBottom | Qt::AlignRight);
 }
 
 void TFitLinesChart::SetData(const std::vector<QPointF>& points,
