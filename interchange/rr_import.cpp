@@ -107,6 +107,18 @@ bool LooksLikeTimeColumn(std::string_view name) {
          lower.rfind("\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC", 0) == 0;
 }
 
+// A header row separates its fields by tab, else ";", else ",".
+char SeparatorOf(std::string_view header) {
+  return header.find('\t') != std::string_view::npos  ? '\t'
+         : header.find(';') != std::string_view::npos ? ';'
+         : header.find(',') != std::string_view::npos ? ','
+                                                      : '\0';
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
+}
+
 std::string ColumnList(const std::vector<std::string>& header) {
   std::string list;
   for (const auto& name : header) {
@@ -127,9 +139,7 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
                    TRRImportError& error) {
   result = TRRImport{};
   error = TRRImportError{};
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    bytes.remove_prefix(3);
-  }
+  bytes = WithoutByteOrderMark(bytes);
   std::vector<double> raw;
   std::vector<long> raw_lines;
   std::vector<double> times;
@@ -161,10 +171,7 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
       header_seen = true;
       if (HasLetter(line)) {
         result.Table = true;
-        separator = line.find('\t') != std::string_view::npos  ? '\t'
-                    : line.find(';') != std::string_view::npos ? ';'
-                    : line.find(',') != std::string_view::npos ? ','
-                                                               : '\0';
+        separator = SeparatorOf(line);
         decimal_comma = separator != ',';
         const std::vector<std::string> header = SplitFields(line, separator);
         bool found = false;
@@ -260,6 +267,24 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
   return true;
 }
 
+std::vector<std::string> RRImportColumns(std::string_view bytes) {
+  bytes = WithoutByteOrderMark(bytes);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      end = bytes.size();
+    }
+    const std::string_view line = TrimBlanks(bytes.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    return HasLetter(line) ? SplitFields(line, SeparatorOf(line)) : std::vector<std::string>{};
+  }
+  return {};
+}
+
 TRRList ImportedBeats(const TRRImport& import) {
   TRRList beats;
   if (!import.BeatTimes.empty()) {
@@ -267,8 +292,11 @@ TRRList ImportedBeats(const TRRImport& import) {
     // before the first time; without that beat the first interval would be lost.
     const double first = import.BeatTimes.front() * 1000.0 - import.Intervals.front();
     const double shift = first < 0.0 ? -first : 0.0;
-    beats.push_back(TRRData{});
-    beats.back().Rtime = first + shift;
+    // An interval too small to tell apart from the beat time it ends adds no beat.
+    if (first + shift < import.BeatTimes.front() * 1000.0 + shift) {
+      beats.push_back(TRRData{});
+      beats.back().Rtime = first + shift;
+    }
     for (double time : import.BeatTimes) {
       TRRData beat;
       beat.Rtime = time * 1000.0 + shift;

@@ -44,6 +44,11 @@ inline constexpr long kMaxImportLines = 2'000'000;
 bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRImport& result,
                    TRRImportError& error);
 
+// The column names of a table's header row exactly as ParseRRImport reads them (the first
+// line that is neither blank nor a "#" comment, when it holds a letter); empty for a plain
+// list. Choosing one of them by name always finds it.
+std::vector<std::string> RRImportColumns(std::string_view bytes);
+
 // The beats of an import: a first one the first interval before the first beat time,
 // then one at each given beat time (all moved later when the first would fall before 0);
 // without beat times the first at 0 and each next one an interval later.

@@ -149,5 +149,31 @@ TEST(RRImport, BeatsStartAtZeroOrLieAtTheGivenTimes) {
   }
 }
 
+TEST(RRImport, OfferedColumnsAreTheOnesTheParserFinds) {
+  struct Case {
+    std::string Bytes;
+    std::vector<std::string> Columns;
+  };
+  const Case cases[] = {
+      {"800\n810\n", {}},
+      {"\xEF\xBB\xBF# export\n\n\"Time (s)\";\"RR (ms)\"\n0,8;800\n", {"Time (s)", "RR (ms)"}},
+      // Form feeds before a byte-order mark that is not at the start: the mark stays in
+      // the name, as the parser keeps it (found by the fuzzer).
+      {"\f\f\xEF\xBB\xBFxi\t@i\b", {"\xEF\xBB\xBFxi", "@i\b"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> columns = RRImportColumns(c.Bytes);
+    EXPECT_EQ(columns, c.Columns) << c.Bytes;
+    for (const std::string& name : columns) {
+      TRRImportOptions options;
+      options.Column = name;
+      TRRImport import;
+      TRRImportError error;
+      ParseRRImport(c.Bytes, options, import, error);
+      EXPECT_EQ(error.Message.rfind("no column", 0), std::string::npos) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -8,9 +8,7 @@
 
 namespace velmora {
 
-// The header row of a table, split as ParseRRImport splits it: the first line that is
-// neither blank nor a "#" comment, when it holds a letter (a UTF-8 byte-order mark is
-// skipped; fields may be double-quoted). Empty for a plain list of intervals.
+// RRImportColumns as text for the dialog's column choices.
 QStringList ImportHeader(const QByteArray& bytes);
 
 }  // namespace velmora
