@@ -115,6 +115,29 @@ char SeparatorOf(std::string_view header) {
                                                       : '\0';
 }
 
+// The lines of a file (LF, CR LF or CR ends) without their surrounding blanks.
+class TLines {
+ public:
+  explicit TLines(std::string_view bytes) : bytes_(bytes) {}
+  bool Next(std::string_view& line) {
+    if (start_ >= bytes_.size()) {
+      return false;
+    }
+    std::size_t end = bytes_.find_first_of("\r\n", start_);
+    if (end == std::string_view::npos) {
+      end = bytes_.size();
+    }
+    line = TrimBlanks(bytes_.substr(start_, end - start_));
+    start_ =
+        end + (end + 1 < bytes_.size() && bytes_[end] == '\r' && bytes_[end + 1] == '\n' ? 2 : 1);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t start_ = 0;
+};
+
 std::string_view WithoutByteOrderMark(std::string_view bytes) {
   return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
 }
@@ -152,15 +175,10 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
   TRRUnit unit = options.Unit;
 
   long line_number = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-    }
-    const std::string_view line = TrimBlanks(bytes.substr(start, end - start));
+  TLines lines(bytes);
+  std::string_view line;
+  while (lines.Next(line)) {
     ++line_number;
-    start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     if (line_number > kMaxImportLines) {
       return Fail(error, line_number, "more than " + std::to_string(kMaxImportLines) + " lines");
     }
@@ -268,15 +286,9 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
 }
 
 std::vector<std::string> RRImportColumns(std::string_view bytes) {
-  bytes = WithoutByteOrderMark(bytes);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-    }
-    const std::string_view line = TrimBlanks(bytes.substr(start, end - start));
-    start = end + 1;
+  TLines lines(WithoutByteOrderMark(bytes));
+  std::string_view line;
+  while (lines.Next(line)) {
     if (line.empty() || line.front() == '#') {
       continue;
     }
