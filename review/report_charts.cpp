@@ -55,4 +55,18 @@ TReportCharts MakeReportCharts(const ReviewDocument& document, const TTextLookup
   return charts;
 }
 
+TReportInput ReportInputOf(const ReviewDocument& document, const TReportCard& card,
+                           const TTextLookup& texts) {
+  TReportInput input;
+  input.Prefix = document.Prefix();
+  input.Result = document.Result();
+  input.Standard = CalcStandardIndices(document.Beats());
+  input.Card = card;
+  input.RealSessionDuration = document.RealSessionDuration();
+  const TReportCharts charts = MakeReportCharts(document, texts);
+  input.ChartRR = charts.RR;
+  input.ChartSpectrum = charts.Spectrum;
+  return input;
+}
+
 }  // namespace velmora

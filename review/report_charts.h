@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "review/conclusion.h"
+#include "review/report_builder.h"
 
 namespace velmora {
 
@@ -19,5 +20,10 @@ struct TReportCharts {
 
 // Both pictures at the report's size (545 x 225 at 96 dpi).
 TReportCharts MakeReportCharts(const ReviewDocument& document, const TTextLookup& texts);
+
+// Everything the report of a loaded recording is filled from: its result list, standard
+// indices, length and both pictures, with the participant's card.
+TReportInput ReportInputOf(const ReviewDocument& document, const TReportCard& card,
+                           const TTextLookup& texts);
 
 }  // namespace velmora

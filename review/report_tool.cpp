@@ -94,17 +94,8 @@ bool BuildReportJob(const TReportJob& job, const QString& examinationFolder,
     }
     ReviewDocument recording;
     recording.Load(prefix, false);
-    const TReportCharts pictures = MakeReportCharts(recording, texts);
-    TReportInput input;
-    input.Prefix = prefix;
-    input.Result = recording.Result();
-    input.Standard = CalcStandardIndices(recording.Beats());
-    input.Card = card;
-    input.RealSessionDuration = recording.RealSessionDuration();
-    input.ChartRR = pictures.RR;
-    input.ChartSpectrum = pictures.Spectrum;
-    status = BuildReport(document, input, language.Folder, language.Name, language.Locale, texts,
-                         &notice);
+    status = BuildReport(document, ReportInputOf(recording, card, texts), language.Folder,
+                         language.Name, language.Locale, texts, &notice);
   }
   if (status != TTemplateStatus::Loaded) {
     *error = QDir::toNativeSeparators(examinationFolder) + QStringLiteral(": ") + notice;

@@ -19,14 +19,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "analysis/standard_indices.h"
 #include "review/beat_detection.h"
 #include "review/beats_tab.h"
 #include "review/hint_window.h"
 #include "review/histogram_tab.h"
 #include "review/indexes_tab.h"
 #include "review/report_builder.h"
-#include "review/report_charts.h"
 #include "review/spectrum_tab.h"
 #include "review/standard_tab.h"
 #include "review/statistics_tab.h"
@@ -215,23 +213,7 @@ void TfmSignalsview::DocumentChanged() {
       FDocument.IsBeatsOnly()
           ? LangText(u"svf.export.edf_rr", QStringLiteral("EDF+ (ритмограмма и удары)…"))
           : LangText(u"svf.export.edf", QStringLiteral("EDF+ (ЭКГ и удары)…")));
-  if (FDocument.Prefix().isEmpty()) {
-    tsECGResults->Clear();
-    return;
-  }
-  TReportInput input;
-  input.Prefix = FDocument.Prefix();
-  input.Result = FDocument.Result();
-  // Milliseconds on a session's beats; the tab's own worker serves only the charts.
-  input.Standard = CalcStandardIndices(FDocument.Beats());
-  if (FCardSource) {
-    input.Card = FCardSource();
-  }
-  input.RealSessionDuration = FDocument.RealSessionDuration();
-  const TReportCharts charts = MakeReportCharts(FDocument, ProgramTexts());
-  input.ChartRR = charts.RR;
-  input.ChartSpectrum = charts.Spectrum;
-  tsECGResults->ShowReport(input);
+  tsECGResults->ShowReport(FDocument, FCardSource ? FCardSource() : TReportCard{});
 }
 
 bool TfmSignalsview::SaveChanges(bool showMessage) {

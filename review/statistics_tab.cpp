@@ -118,16 +118,7 @@ void TStatisticsTab::ShowReport(const ReviewDocument& document, const TReportCar
     Clear();
     return;
   }
-  const TReportCharts charts = MakeReportCharts(document, ProgramTexts());
-  TReportInput input;
-  input.Prefix = document.Prefix();
-  input.Result = document.Result();
-  input.Standard = CalcStandardIndices(document.Beats());
-  input.Card = card;
-  input.RealSessionDuration = document.RealSessionDuration();
-  input.ChartRR = charts.RR;
-  input.ChartSpectrum = charts.Spectrum;
-  ShowReport(input);
+  ShowReport(ReportInputOf(document, card, ProgramTexts()));
 }
 
 void TStatisticsTab::Clear() {
