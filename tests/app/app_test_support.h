@@ -14,16 +14,11 @@
 
 #include <functional>
 
-#include "acquisition/emulation_clock.h"
+#include "tests/support/session_support.h"
 
 namespace velmora::testing {
 
-// A clock that moves only when the test says (sessions on the emulated devices).
-class TTestClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
+using TTestClock = TManualClock;
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());

@@ -58,16 +58,6 @@ void CopyFolder(const QString& from, const QString& to) {
   }
 }
 
-// The records of a ".bfd" file (none when it is missing or empty).
-std::vector<TRecordPair> Records(const QString& file) {
-  std::vector<TRecordPair> out;
-  const RecordViewPtr view(MapRecordFile(file));
-  for (std::size_t i = 0; view && i < view->Count; ++i) {
-    out.push_back(view->At(i));
-  }
-  return out;
-}
-
 // Runs `drive` on a modal window; when it failed the window is closed, so that the
 // command that opened it returns and the failure is reported instead of a hang.
 template <class Window>

@@ -16,15 +16,9 @@
 #include "platform/sharedmem/shared_memory.h"
 #include "sessions/exchange/data_exchange.h"
 #include "sessions/exchange/game_message.h"
+#include "tests/support/session_support.h"
 
 namespace velmora::testing {
-
-// The device's playback clock, stepped by the test.
-class TManualClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
 
 // Sets the channel suffix for this process (and the games it starts) and removes the
 // channels again at the end.
@@ -70,16 +64,5 @@ struct GamePeer {
   TDataExchange FromProgram;
   TDataExchange ToProgram;
 };
-
-inline std::vector<TRecordPair> Records(const QString& file) {
-  std::vector<TRecordPair> out;
-  RecordViewPtr view(MapRecordFile(file));
-  if (view) {
-    for (std::size_t i = 0; i < view->Count; ++i) {
-      out.push_back(view->At(i));
-    }
-  }
-  return out;
-}
 
 }  // namespace velmora::testing

@@ -13,6 +13,7 @@
 #include "sessions/session_settings.h"
 #include "sessions/training_engine.h"
 #include "storage/db.h"
+#include "tests/support/session_support.h"
 
 namespace velmora {
 namespace {
@@ -44,16 +45,7 @@ class TRhythm {
   int SinceBeat = 0;
 };
 
-std::vector<TRecordPair> Records(const QString& file) {
-  std::vector<TRecordPair> out;
-  RecordViewPtr view(MapRecordFile(file));
-  if (view) {
-    for (std::size_t i = 0; i < view->Count; ++i) {
-      out.push_back(view->At(i));
-    }
-  }
-  return out;
-}
+using testing::Records;
 
 class SessionEngine : public ::testing::Test {
  protected:

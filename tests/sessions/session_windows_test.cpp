@@ -22,26 +22,13 @@
 #include "sessions/training_mon_window.h"
 #include "sessions/training_window.h"
 #include "storage/db.h"
+#include "tests/support/session_support.h"
 
 namespace velmora {
 namespace {
 
-class TManualClock : public TMonotonicClock {
- public:
-  qint64 NowMs() const override { return Now; }
-  qint64 Now = 1000;
-};
-
-std::vector<TRecordPair> Records(const QString& file) {
-  std::vector<TRecordPair> out;
-  RecordViewPtr view(MapRecordFile(file));
-  if (view) {
-    for (std::size_t i = 0; i < view->Count; ++i) {
-      out.push_back(view->At(i));
-    }
-  }
-  return out;
-}
+using testing::Records;
+using testing::TManualClock;
 
 QStringList RecordFiles(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
