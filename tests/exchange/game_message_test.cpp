@@ -52,6 +52,10 @@ TEST(GameRecords, DamagedBatchesYieldNothingAndReadNoFurther) {
       {"text ends at its first zero", Bytes({4, 0, 0, 0, 'a', 0, 'b', 0}), "a"},
       {"Cyrillic is sound", Bytes({3, 0, 0, 0, 0xc8, 0xe2, 0}), "\xc8\xe2"},
       {"garbage after a sound first record", Bytes({2, 0, 0, 0, 'a', 0, 7, 7}), "a"},
+      {"the longest record", Records({"ZIZ.CURRENT.TRIAL = 1;\n" + std::string(4072, 'x')}),
+       "ZIZ.CURRENT.TRIAL = 1;\n" + std::string(4072, 'x')},
+      {"a record beyond the cap", Records({"ZIZ.CURRENT.TRIAL = 1;\n" + std::string(4073, 'x')}),
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,6 +69,13 @@ TEST(GameRecords, DamagedBatchesYieldNothingAndReadNoFurther) {
 
 TEST(GameRecords, AllRecordsUpToTheFirstDamagedOne) {
   std::vector<uint8_t> batch = Records({"one", "two"});
+  {
+    bool damaged = false;
+    std::vector<uint8_t> capped = batch;
+    AppendRecord(capped, std::string(kMaxRecordLength, 'x'));  // one byte too long
+    EXPECT_EQ(RecordTexts(capped, &damaged).size(), 2u);
+    EXPECT_TRUE(damaged);
+  }
   batch.insert(batch.end(), {50, 0, 0, 0, 'x'});
   bool damaged = false;
   const auto texts = RecordTexts(batch, &damaged);
@@ -124,6 +135,10 @@ TEST(GameScripts, ProgramMessagesByteForByte) {
             "ZIZ.TYPE = RR1\nCONTROL.PLAYER = \xc8\xe2\xe0\xed\n");
   // A name cannot smuggle in lines of its own.
   EXPECT_EQ(SetupMessage("A\nSYS.EXIT = 1"), "ZIZ.TYPE = RR1\nCONTROL.PLAYER = A SYS.EXIT = 1\n");
+  // However long the name, the reply stays within the cap that the game reads.
+  const std::string reply = SetupMessage(std::string(10000, 'n'));
+  EXPECT_LT(reply.size(), kMaxRecordLength);
+  EXPECT_TRUE(reply.ends_with("nnn\n"));
   EXPECT_STREQ(kExitMessage, "SYS.EXIT = 1\n");
   EXPECT_EQ(GameEvents(TrialStartMessage(2)), std::vector{TGameEvent::TrialStart});
   EXPECT_EQ(GameEvents(TrialEndMessage()), std::vector{TGameEvent::TrialEnd});

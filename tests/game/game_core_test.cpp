@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "game/game_link.h"
+#include "game/game_texts.h"
 #include "game/results_file.h"
 #include "game/ride_model.h"
 #include "game/trial_flow.h"
@@ -167,6 +168,40 @@ TEST(GameResults, FileListsEveryFinishedTrial) {
   EXPECT_TRUE(text.contains(QStringLiteral("Trial1.Distance = 400.4\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("Total = 935\nBest = 2\n")));
   EXPECT_EQ(BestTrial({}), 0);
+}
+
+// The game speaks the language the program shows: the one "Language/language.ini" selects,
+// whatever "options.ini" says.
+TEST(GameTexts, LanguageComesFromTheProgramsLanguageFile) {
+  struct Case {
+    const char* what;
+    const char* languageIni;  // nullptr: no file
+    const char* optionsIni;
+    const char* language;
+  };
+  const Case cases[] = {
+      {"English selected", "Language=English\r\n", "Language=Russian\r\n", "English"},
+      {"Russian selected", "Language=Russian\r\n", "Language=English\r\n", "Russian"},
+      {"no language file", nullptr, "Language=English\r\n", "Russian"},
+      {"no language line", "Other=1\r\n", "Language=English\r\n", "Russian"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("GAMES/Trail Sprint")));
+    const auto write = [&program](const QString& name, const char* text) {
+      QFile file(program.filePath(name));
+      return file.open(QIODevice::WriteOnly) && file.write(text) == qint64(strlen(text));
+    };
+    ASSERT_TRUE(write(QStringLiteral("options.ini"), c.optionsIni));
+    if (c.languageIni != nullptr) {
+      ASSERT_TRUE(write(QStringLiteral("Language/language.ini"), c.languageIni));
+    }
+    EXPECT_EQ(TGameTexts::LanguageOf(program.path()), QString::fromLatin1(c.language));
+    EXPECT_EQ(TGameTexts(TGameTexts::LanguageOf(program.path())).IsEnglish(),
+              std::string_view(c.language) == "English");
+  }
 }
 
 TEST(GameLink, ReadsEveryRecordOfABatch) {

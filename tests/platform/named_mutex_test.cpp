@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
+
+#include "platform/sharedmem/shared_memory.h"
 
 namespace velmora {
 namespace {
@@ -121,9 +125,44 @@ TEST(NamedMutex, OneNameIsOneMutexWithinAProcessToo) {
   first.Unlock();
   std::thread([&] { other = second.TryLock(); }).join();
   EXPECT_EQ(other, LockResult::kAcquired);
-  // Unlocked by its holder only: the thread has ended, so the mutex is abandoned.
+  // The thread ended holding it: the hold stays with `second` until that object closes,
+  // which leaves the mutex abandoned.
+  EXPECT_EQ(first.TryLock(), LockResult::kBusy);
+  second.Close();
   EXPECT_EQ(first.Lock(milliseconds(1000)), LockResult::kAbandoned);
   first.Unlock();
+  NamedMutex::Remove(name.c_str());
+}
+
+// Whatever bytes a faulty peer writes into the mutex's object, a wait returns (the worst
+// is a lock reported abandoned) and never aborts the process. A word of 0x40 everywhere
+// once made the C library assert.
+TEST(NamedMutex, BytesWrittenByAPeerNeverAbortTheWaiter) {
+  const std::string name = UniqueName("scribbled");
+  for (const uint32_t word : {0x40u, 0xffffffffu, 0x7fffffffu, 0x80000001u, 0x60u}) {
+    SCOPED_TRACE(word);
+    NamedMutex::Remove(name.c_str());
+    NamedMutex mutex;
+    ASSERT_TRUE(mutex.Open(name.c_str()));
+    {
+      SharedMemory peer;
+      ASSERT_TRUE(peer.Open(name.c_str(), 256));
+      for (size_t at = 0; at + 4 <= 256; at += 4) {
+        std::memcpy(static_cast<char*>(peer.Data()) + at, &word, 4);
+      }
+    }
+    const LockResult first = mutex.Lock(milliseconds(20));
+    EXPECT_TRUE(Holds(first));
+    if (Holds(first)) {
+      mutex.Unlock();
+    }
+    EXPECT_EQ(mutex.Lock(milliseconds(20)), LockResult::kAcquired) << "usable again";
+    mutex.Unlock();
+    NamedMutex again;
+    ASSERT_TRUE(again.Open(name.c_str())) << "a later opener uses it too";
+    EXPECT_EQ(again.TryLock(), LockResult::kAcquired);
+    again.Unlock();
+  }
   NamedMutex::Remove(name.c_str());
 }
 

@@ -1,14 +1,21 @@
 // Named shared memory between processes: create-or-open, one set of bytes for
-// everyone, and sizes that only grow.
+// everyone, sizes that only grow, and objects that are not safely ours (another mode,
+// another owner, a link) refused.
 #include "platform/sharedmem/shared_memory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
+
+#include "platform/sharedmem/named_mutex.h"
 
 namespace velmora {
 namespace {
@@ -104,6 +111,92 @@ TEST(SharedMemory, RefusesNamesAndSizesItCannotUse) {
     EXPECT_EQ(memory.Error(), EINVAL);
     EXPECT_FALSE(memory.IsOpen());
   }
+}
+
+// Objects that someone else laid out under our names before we came: each is refused by
+// the shared memory and by the mutex of that name, and left as it is.
+TEST(SharedMemory, RefusesObjectsThatAreNotSafelyOurs) {
+  const std::string name = UniqueName("foreign");
+  const std::string path = "/dev/shm" + SharedMemory::SystemName(name.c_str());
+  const auto precreate = [&path](mode_t mode) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    return fd >= 0 && fchmod(fd, mode) == 0 && ftruncate(fd, 4096) == 0 && close(fd) == 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;  // lays the object out; false: not possible here
+    const char* problem;          // a part of the explanation
+  };
+  const std::string target = "/dev/shm" + SharedMemory::SystemName((name + "_target").c_str());
+  const std::vector<Case> cases = {
+      {"readable by everyone", [&] { return precreate(0644); }, "mode 0644"},
+      {"writable by the group", [&] { return precreate(0660); }, "mode 0660"},
+      {"a link to an object of ours",
+       [&] {
+         const int fd = open(target.c_str(), O_RDWR | O_CREAT, 0600);
+         return fd >= 0 && close(fd) == 0 && symlink(target.c_str(), path.c_str()) == 0;
+       },
+       "link"},
+      {"owned by another user",
+       [&] {
+         // As root: made by a process of user 65534, as a second local user would.
+         if (geteuid() != 0) {
+           return false;
+         }
+         const pid_t child = fork();
+         if (child == 0) {
+           if (setgid(65534) != 0 || setuid(65534) != 0) {
+             _exit(1);
+           }
+           const int fd = shm_open(SharedMemory::SystemName(name.c_str()).c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL, 0600);
+           _exit(fd >= 0 && ftruncate(fd, 4096) == 0 ? 0 : 2);
+         }
+         int status = -1;
+         return waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                WEXITSTATUS(status) == 0;
+       },
+       "owned by user 65534"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(path.c_str());
+    if (!c.plant()) {
+      ADD_FAILURE() << "could not lay the object out" << (geteuid() != 0 ? " (not root)" : "");
+      continue;
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    SharedMemory memory;
+    EXPECT_FALSE(memory.Open(name.c_str(), 4096));
+    EXPECT_FALSE(memory.IsOpen());
+    EXPECT_NE(memory.Error(), 0);
+    EXPECT_NE(memory.Problem().find(c.problem), std::string::npos) << memory.Problem();
+    EXPECT_NE(memory.Problem().find(SharedMemory::SystemName(name.c_str())), std::string::npos)
+        << "the explanation names the object: " << memory.Problem();
+    NamedMutex mutex;
+    EXPECT_FALSE(mutex.Open(name.c_str()));
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "left as it was";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+  }
+  unlink(path.c_str());
+  unlink(target.c_str());
+}
+
+// A new object is 0600 whatever the process's umask would have made of it.
+TEST(SharedMemory, NewObjectIsPrivateUnderAnyUmask) {
+  const std::string name = UniqueName("umask");
+  const mode_t old = umask(0277);
+  SharedMemory memory;
+  const bool opened = memory.Open(name.c_str(), 64);
+  umask(old);
+  ASSERT_TRUE(opened) << memory.Problem();
+  struct stat info {};
+  ASSERT_EQ(stat(("/dev/shm" + SharedMemory::SystemName(name.c_str())).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  SharedMemory::Remove(name.c_str());
 }
 
 }  // namespace

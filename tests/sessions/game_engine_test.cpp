@@ -163,7 +163,7 @@ TEST_F(GameEngine, PulseSensorBeatsBeforeTheGameAreNeitherRecordedNorSent) {
   EXPECT_FALSE(Engine.IsRecorded);
 
   Engine.GameStarted();
-  GameSends({"ZIZ.CURRENT.TRIAL = 1;\n"});  // a second start re-creates trial 1's file
+  GameSends({"ZIZ.CURRENT.TRIAL = 1;\n"});  // trial 1 records already: nothing changes
   Engine.HandleMessages();
   const TSampleOutcome first = Engine.ProcessBeat({820, 6620});
   EXPECT_TRUE(first.Rebased);
@@ -178,6 +178,31 @@ TEST_F(GameEngine, PulseSensorBeatsBeforeTheGameAreNeitherRecordedNorSent) {
   EXPECT_FLOAT_EQ(rr[1].Time, 0.8305f);
   EXPECT_EQ(Game.Received(),
             (std::vector<std::string>{"ZIZ.RR1 = 820\n", "ZIZ.RR1 = 830\n", "SYS.EXIT = 1\n"}));
+}
+
+// A game that announces the running trial again (a faulty or hostile one) neither
+// recreates its files nor moves its time base: what was recorded stays.
+TEST_F(GameEngine, RepeatedStartOfTheRecordingTrialIsIgnored) {
+  Engine.GameStarted();
+  GameSends({"ZIZ.CURRENT.TRIAL = 1;\n"});
+  EXPECT_TRUE(Engine.HandleMessages().TrialStarted);
+  Engine.Process(Sample(10.0, 800));
+  Engine.Process(Sample(10.8, 800));
+  for (const char* again : {"ZIZ.CURRENT.TRIAL = 1;\n", "ZIZ.CURRENT.TRIAL = 2;\n"}) {
+    SCOPED_TRACE(again);
+    GameSends({again});
+    const TGameMessages messages = Engine.HandleMessages();
+    EXPECT_TRUE(messages.Received);
+    EXPECT_FALSE(messages.TrialStarted) << "the charts go on";
+  }
+  const TSampleOutcome later = Engine.Process(Sample(11.6, 800));
+  EXPECT_FALSE(later.Rebased);
+  EXPECT_NEAR(later.T, 1.6, 1e-9);
+  Engine.Close();
+  EXPECT_EQ(Engine.TrialCnt, 1);
+  EXPECT_EQ(RecordFiles(), (QStringList{QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd")}));
+  EXPECT_EQ(Records(Folder + QStringLiteral("RR.bfd")).size(), 3u);
+  EXPECT_EQ(Records(Folder + QStringLiteral("ECG.bfd")).size(), 3u);
 }
 
 TEST_F(GameEngine, GameHoldingAMutexDoesNotStallTheTick) {

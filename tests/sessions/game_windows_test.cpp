@@ -10,9 +10,15 @@
 #include <QtTest>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/charts/time_chart.h"
 #include "sessions/game_launcher.h"
 #include "sessions/game_window.h"
+#include "tests/exchange/channel_test_support.h"
 #include "tests/sessions/game_test_support.h"
 
 namespace velmora {
@@ -149,6 +155,98 @@ class GameWindowsTest : public QObject {
     QVERIFY(!launcher.IsRunning());
     QCOMPARE(shown, QStringLiteral("Ошибка запуска исполняемого файла:") +
                         QDir::toNativeSeparators(TGameLauncher::GameFile(empty)));
+  }
+
+  // A channel object that is not safely the user's (here: readable by everyone, as another
+  // local user could have laid it out first) is not used: the start says so in the window
+  // and starts no game.
+  void ForeignChannelObjectStartsNoGame() {
+    const std::string path =
+        "/dev/shm" + SharedMemory::SystemName(("mem" + GameChannelName(kChannelFromGame)).c_str());
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QVERIFY(fchmod(fd, 0644) == 0 && ftruncate(fd, kChannelMappingSize) == 0);
+    close(fd);
+    QTemporaryDir dir;
+    TfmTrainingGame window(Config());
+    window.ShowStartError = [](const QString& text) { QFAIL(qPrintable(text)); };
+    QVERIFY(!window.DataReader.IsOpen());
+    QVERIFY(window.Begin(dir.path() + u'/', QStringLiteral("P")));
+    window.show();
+    window.sbStart->click();
+    QVERIFY(!window.Engine.IsGameRunning);
+    QVERIFY(!window.Game.IsRunning());
+    QVERIFY2(window.NoticeText().contains(QStringLiteral("Канал связи с игрой недоступен")),
+             qPrintable(window.NoticeText()));
+    QVERIFY2(window.NoticeText().contains(QStringLiteral("0644")), qPrintable(window.NoticeText()));
+    QCOMPARE(window.sbStart->text(), QStringLiteral("Начать запись"));
+    window.close();
+  }
+
+  // A channel whose header was damaged after the window opened it (or left so by an earlier
+  // run) is set up afresh by the start, so the game connects and its trial records.
+  void DamagedChannelHeaderIsRepairedByTheStart() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TfmTrainingGame window(Config());
+    window.ShowStartError = [](const QString& text) { QFAIL(qPrintable(text)); };
+    window.GameArguments = {QStringLiteral("--trial-seconds"), QStringLiteral("30")};
+    QVERIFY(window.Begin(folder, QStringLiteral("P")));
+    window.show();
+    for (const char* channel : {kChannelFromGame, kChannelToGame}) {
+      testing::RawChannel(GameChannelName(channel)).SetField(0, 9);
+    }
+    window.sbStart->click();
+    QVERIFY(window.Engine.IsGameRunning);
+    for (int i = 0; i < 100 && !window.Engine.Recorder.IsRecording(); ++i) {
+      TickUntilClosed(window, 1);
+    }
+    QVERIFY2(window.Engine.Recorder.IsRecording(), "the game never started its first trial");
+    QVERIFY(window.NoticeText().isEmpty());
+    window.close();
+    for (int i = 0; i < 100 && window.Game.IsRunning(); ++i) {
+      QTest::qWait(100);
+    }
+    QVERIFY(!window.Game.IsRunning());
+  }
+
+  // A peer that breaks the channel during the session (here: cuts the object to nothing)
+  // cannot take the program down; the game is stopped, its window does not stay, and the
+  // window says why. What was recorded stays.
+  void ChannelBrokenDuringTheSessionStopsTheGame() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    TfmTrainingGame window(Config());
+    window.ShowStartError = [](const QString& text) { QFAIL(qPrintable(text)); };
+    window.GameArguments = {QStringLiteral("--trial-seconds"), QStringLiteral("30")};
+    QVERIFY(window.Begin(folder, QStringLiteral("P")));
+    window.show();
+    window.sbStart->click();
+    QVERIFY(window.Engine.IsGameRunning);
+    for (int i = 0; i < 100 && !window.Engine.Recorder.IsRecording(); ++i) {
+      TickUntilClosed(window, 1);
+    }
+    QVERIFY(window.Engine.Recorder.IsRecording());
+    TickUntilClosed(window, 15);  // beats go to the game
+    const int fd = shm_open(
+        SharedMemory::SystemName(("mem" + GameChannelName(kChannelToGame)).c_str()).c_str(), O_RDWR,
+        0);
+    QVERIFY(fd >= 0);
+    QVERIFY(ftruncate(fd, 0) == 0);
+    close(fd);
+    TickUntilClosed(window, 15);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.Engine.IsGameRunning);
+    QVERIFY(!window.Engine.Recorder.IsRecording());
+    QVERIFY2(window.NoticeText().contains(QStringLiteral("Канал связи с игрой недоступен")),
+             qPrintable(window.NoticeText()));
+    for (int i = 0; i < 50 && window.Game.IsRunning(); ++i) {
+      QTest::qWait(100);
+    }
+    QVERIFY2(!window.Game.IsRunning(), "the game stayed");
+    window.close();
+    QVERIFY(window.Finish());
+    QVERIFY(testing::Records(folder + QStringLiteral("ECG.bfd")).size() > 300);
   }
 
   void ClosingTellsTheGameToQuit() {
