@@ -143,13 +143,13 @@ TEST(SharedMemory, RefusesObjectsThatAreNotSafelyOurs) {
          if (geteuid() != 0) {
            return false;
          }
+         const std::string ours = SharedMemory::SystemName(name.c_str());  // this user's name
          const pid_t child = fork();
          if (child == 0) {
            if (setgid(65534) != 0 || setuid(65534) != 0) {
              _exit(1);
            }
-           const int fd = shm_open(SharedMemory::SystemName(name.c_str()).c_str(),
-                                   O_RDWR | O_CREAT | O_EXCL, 0600);
+           const int fd = shm_open(ours.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
            _exit(fd >= 0 && ftruncate(fd, 4096) == 0 ? 0 : 2);
          }
          int status = -1;
