@@ -1,8 +1,8 @@
 #include "game/game_texts.h"
 
-#include <QFile>
-
 #include <array>
+
+#include "storage/language_loader.h"
 
 namespace velmora::game {
 
@@ -54,19 +54,7 @@ TGameTexts::TGameTexts(const QString& language)
     : English(language.trimmed().compare(u"English", Qt::CaseInsensitive) == 0) {}
 
 QString TGameTexts::LanguageOf(const QString& programFolder) {
-  QFile file(programFolder + QStringLiteral("/options.ini"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return QStringLiteral("Russian");
-  }
-  // Name=value lines; names without regard to case, the first occurrence wins.
-  while (!file.atEnd()) {
-    const QString line = QString::fromLatin1(file.readLine()).trimmed();
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals > 0 && line.left(equals).trimmed().compare(u"Language", Qt::CaseInsensitive) == 0) {
-      return line.mid(equals + 1).trimmed();
-    }
-  }
-  return QStringLiteral("Russian");
+  return SelectedLanguage(programFolder);
 }
 
 QString TGameTexts::operator()(TTextId id) const {

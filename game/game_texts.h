@@ -1,7 +1,7 @@
 #pragma once
 
-// The game's own few texts, in Russian and English. The game follows the language chosen in
-// Velmora's "options.ini" (two folders up: the program folder), or "--lang".
+// The game's own few texts, in Russian and English. The game follows the language Velmora
+// shows (its "Language/language.ini"; the program folder is two folders up), or "--lang".
 
 #include <QString>
 
@@ -45,7 +45,7 @@ class TGameTexts {
  public:
   // "English" (any letter case) selects English; anything else Russian.
   explicit TGameTexts(const QString& language);
-  // The language named in the options file of `programFolder` ("Russian" when none).
+  // The language the program in `programFolder` shows ("Russian" when none is selected).
   static QString LanguageOf(const QString& programFolder);
 
   QString operator()(TTextId id) const;

@@ -52,6 +52,14 @@ void TGameWindow::Receive(double now) {
     DemoBeats(now);
     return;
   }
+  if (!Link.IsOpen()) {
+    // Velmora sets the channels up (or repairs them) when it starts the game: try again.
+    if (now - LastOpenTry >= 1) {
+      LastOpenTry = now;
+      Link.Open();
+    }
+    return;
+  }
   const TIncoming incoming = Link.Poll();
   if (incoming.PlayerAnsi) {
     Flow_.OnSetup(AnsiToUtf8(*incoming.PlayerAnsi), now);

@@ -60,6 +60,7 @@ class TGameWindow : public QWidget {
   double LastBeat = -1e9;
   double ShownSpeed = 0;
   double NextDemoBeat = 0;
+  double LastOpenTry = 0;
   bool Quitting = false;
   bool ResultsSaved = false;
 };

@@ -44,10 +44,9 @@ int main(int argc, char** argv) {
     options.TrialSeconds = 120;
   }
   // The program folder is two levels up: "<program>/GAMES/Trail Sprint/".
-  options.Language =
-      parser.isSet(language)
-          ? parser.value(language)
-          : velmora::game::TGameTexts::LanguageOf(gameFolder.filePath(QStringLiteral("../..")));
+  options.Language = parser.isSet(language) ? parser.value(language)
+                                            : velmora::game::TGameTexts::LanguageOf(QDir::cleanPath(
+                                                  gameFolder.filePath(QStringLiteral("../.."))));
   options.DataFolder =
       parser.isSet(data) ? parser.value(data) : gameFolder.filePath(QStringLiteral("DATA"));
   options.Demo = parser.isSet(demo);

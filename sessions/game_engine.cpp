@@ -9,6 +9,7 @@ void TGameEngine::Begin(const TGameSetup& setup) {
   Recorder.Stop();
   Setup = setup;
   Closed = false;
+  Told = false;
   TrialCnt = 1;
   IsGameRunning = false;
   IsRecorded = false;
@@ -17,9 +18,27 @@ void TGameEngine::Begin(const TGameSetup& setup) {
   DataWriter.Clear();
 }
 
+bool TGameEngine::ChannelsUsable() const {
+  return DataReader.IsOpen() && !DataReader.IsDamaged() && DataWriter.IsOpen() &&
+         !DataWriter.IsDamaged();
+}
+
+QString TGameEngine::ChannelProblem() const {
+  for (const TDataExchange* end : {&DataReader, &DataWriter}) {
+    if (!end->IsOpen() || end->IsDamaged()) {
+      return QString::fromStdString(end->Problem());
+    }
+  }
+  return {};
+}
+
 TGameMessages TGameEngine::HandleMessages() {
   TGameMessages out;
   MS.clear();
+  if (IsGameRunning && !ChannelsUsable()) {
+    out.ChannelLost = true;
+    return out;
+  }
   if (!DataReader.Recv(MS)) {
     return out;
   }
@@ -37,7 +56,10 @@ TGameMessages TGameEngine::HandleMessages() {
         out.Close = true;
         return out;
       case TGameEvent::TrialStart:
-        // A second start without an end re-creates the same trial's files.
+        // A start while a trial records (a faulty game's repeat) would recreate its files.
+        if (Recorder.IsRecording()) {
+          break;
+        }
         TimeBase.MarkNotStarted();
         Recorder.Start(Setup.SID, TrialCnt, Setup.WithEcg, Setup.OwnerName);
         out.TrialStarted = true;
@@ -107,13 +129,14 @@ TSampleOutcome TGameEngine::ProcessBeat(const TPulseBeat& beat) {
   return out;
 }
 
-void TGameEngine::Close() {
+bool TGameEngine::Close() {
   Recorder.Stop();
   if (Closed) {
-    return;
+    return Told;
   }
   Closed = true;
-  DataWriter.Send(kExitMessage);
+  Told = ChannelsUsable() && DataWriter.Send(kExitMessage) && ChannelsUsable();
+  return Told;
 }
 
 }  // namespace velmora

@@ -30,6 +30,7 @@ struct TGameMessages {
   bool Received = false;      // a batch came in
   bool TrialStarted = false;  // the charts start over
   bool Close = false;         // bring the program to the front and close the window
+  bool ChannelLost = false;   // a channel is unusable while the game runs: stop the game
 };
 
 class TGameEngine {
@@ -46,7 +47,7 @@ class TGameEngine {
   void GameEnded() { IsGameRunning = false; }
 
   // Receives from the game and acts on the lines of the first record, in order; a line
-  // that closes the window ends the handling.
+  // that closes the window ends the handling. A start while a trial records is ignored.
   TGameMessages HandleMessages();
 
   // One ECG sample (Part of the read loop of the ECG window).
@@ -55,8 +56,13 @@ class TGameEngine {
   TSampleOutcome ProcessBeat(const TPulseBeat& beat);
 
   // FormClose: the record files closed, then the game asked to quit (once per Begin, however
-  // many ways the window ends).
-  void Close();
+  // many ways the window ends). False when the request could not reach the game (a channel
+  // closed, damaged or busy): the game has to be stopped another way.
+  bool Close();
+
+  // Both channel ends are open and undamaged; else why not (the first end's problem).
+  bool ChannelsUsable() const;
+  QString ChannelProblem() const;
 
   TGameSetup Setup;
   int TrialCnt = 1;
@@ -70,6 +76,7 @@ class TGameEngine {
   void SendBeat(float rr);
 
   bool Closed = false;
+  bool Told = false;
 
   TDataExchange& DataReader;
   TDataExchange& DataWriter;

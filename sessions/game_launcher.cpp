@@ -73,4 +73,10 @@ bool TGameLauncher::IsRunning() const {
 #endif
 }
 
+void TGameLauncher::Stop() {
+  if (IsRunning()) {
+    kill(static_cast<pid_t>(Pid), SIGTERM);
+  }
+}
+
 }  // namespace velmora

@@ -1,8 +1,8 @@
 #pragma once
 
 // Starting the game of a game session: the registry value the game reads, its emptied data
-// folder, and the process itself, started on its own (the program neither waits for it nor
-// ends it) and watched only for whether it still runs.
+// folder, and the process itself, started on its own (the program does not wait for it) and
+// watched for whether it still runs. It is ended only when it cannot be told to quit.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,9 @@ class TGameLauncher {
   bool Start(const QString& programFolder, const QStringList& arguments);
   // The started process has not ended yet.
   bool IsRunning() const;
+  // Ends the started process (SIGTERM) when it still runs: for a game that the channel can
+  // no longer reach, whose window would otherwise stay.
+  void Stop();
   qint64 ProcessId() const { return Pid; }
 
  private:

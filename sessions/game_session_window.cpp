@@ -9,8 +9,15 @@
 namespace velmora {
 
 TGameChannels::TGameChannels() {
-  DataReader.Open(GameChannelName(kChannelFromGame).c_str());
-  DataWriter.Open(GameChannelName(kChannelToGame).c_str());
+  Reopen();
+}
+
+bool TGameChannels::Reopen() {
+  const bool reader =
+      DataReader.Open(GameChannelName(kChannelFromGame).c_str(), TDamagedChannel::Repair);
+  const bool writer =
+      DataWriter.Open(GameChannelName(kChannelToGame).c_str(), TDamagedChannel::Repair);
+  return reader && writer;
 }
 
 QString GameStartErrorText(const QString& gameFile) {
@@ -20,22 +27,30 @@ QString GameStartErrorText(const QString& gameFile) {
                                              : text.arg(path);
 }
 
+QString GameChannelErrorText(const QString& reason) {
+  return TrainingTexts().GameChannelError.arg(reason);
+}
+
 namespace game_window {
 
-bool HandleGame(QWidget* window, TGameEngine& engine, const TGameLauncher& game) {
+TGameTick HandleGame(QWidget* window, TGameEngine& engine, const TGameLauncher& game) {
   if (engine.IsGameRunning && !game.IsRunning()) {
     engine.GameEnded();
-    return true;
+    return TGameTick::Close;
   }
-  if (engine.HandleMessages().Close) {
+  const TGameMessages messages = engine.HandleMessages();
+  if (messages.ChannelLost) {
+    return TGameTick::ChannelLost;
+  }
+  if (messages.Close) {
     // The program comes back to the front as the game leaves.
     if (QWidget* main = window->parentWidget()) {
       main->window()->raise();
       main->window()->activateWindow();
     }
-    return true;
+    return TGameTick::Close;
   }
-  return false;
+  return TGameTick::Go;
 }
 
 bool StartGame(TGameLauncher& game, const QString& programFolder, const QStringList& arguments,

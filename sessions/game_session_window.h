@@ -19,9 +19,13 @@ namespace velmora {
 
 // The channel ends of a game window, opened when the window is created at program start and
 // closed when it is destroyed: `DataReader` on "ZIZ.DataFromGame", `DataWriter` on
-// "ZIZ.DataToGame". A channel that cannot be opened stays closed.
+// "ZIZ.DataToGame". A channel that cannot be opened stays closed. The channels are the
+// program's: a damaged one (left by an earlier run, or broken by a peer) is set up afresh.
 struct TGameChannels {
   TGameChannels();
+  // Opens both ends again, repairing damaged ones (before a game starts); false when either
+  // is still unusable.
+  bool Reopen();
   TDataExchange DataReader;
   TDataExchange DataWriter;
 };
@@ -29,10 +33,14 @@ struct TGameChannels {
 // "tf.common.game_start_error" with the game file filled in.
 QString GameStartErrorText(const QString& gameFile);
 
+// "tf.common.game_channel_error" with the reason filled in.
+QString GameChannelErrorText(const QString& reason);
+
 namespace game_window {
-// Tick steps 1 and 2: the game process ended, or its messages ask to close. True: the window
-// closes and the tick ends here.
-bool HandleGame(QWidget* window, TGameEngine& engine, const TGameLauncher& game);
+enum class TGameTick { Go, Close, ChannelLost };
+// Tick steps 1 and 2: the game process ended, or its messages ask to close (Close: the window
+// closes and the tick ends here), or a channel became unusable while the game runs.
+TGameTick HandleGame(QWidget* window, TGameEngine& engine, const TGameLauncher& game);
 // The start click while no game runs: starts it or shows the error.
 bool StartGame(TGameLauncher& game, const QString& programFolder, const QStringList& arguments,
                const std::function<void(const QString&)>& showError);
@@ -66,6 +74,8 @@ class TGameSessionWindow : public Base, public TGameChannels {
     setup.NickName = ANickName;
     setup.WithEcg = this->Cfg.IsEcgConfigured() && RecordsEcg();
     Engine.Begin(setup);
+    SessionBroken = false;
+    this->SetNotice(QString::fromUtf16(kChannelNotice), QString());
     return this->CreateAndOpenDevice();
   }
   bool Finish() {
@@ -88,34 +98,67 @@ class TGameSessionWindow : public Base, public TGameChannels {
   virtual bool RecordsEcg() const = 0;
 
   void ReadTick() override {
-    if (game_window::HandleGame(this, Engine, Game)) {
-      this->RequestClose();
-      return;
+    switch (game_window::HandleGame(this, Engine, Game)) {
+      case game_window::TGameTick::Close:
+        this->RequestClose();
+        return;
+      case game_window::TGameTick::ChannelLost:
+        // The game can no longer be reached: it is stopped with its trial; the window stays
+        // with the reason, and its button ends the session.
+        Engine.GameEnded();
+        Engine.Recorder.Stop();
+        Game.Stop();
+        SessionBroken = true;
+        ShowChannelProblem();
+        break;
+      case game_window::TGameTick::Go:
+        break;
     }
     Base::ReadTick();
   }
   void AfterTick() override { this->ShowRecorderProblem(Engine.Recorder); }
   void StartClicked() override {
-    if (Engine.IsGameRunning) {
+    if (Engine.IsGameRunning || SessionBroken) {
       this->close();
       return;
     }
+    if (!Reopen()) {
+      ShowChannelProblem();
+      return;
+    }
+    this->SetNotice(QString::fromUtf16(kChannelNotice), QString());
     if (game_window::StartGame(Game, this->Cfg.ProgramFolder, GameArguments, ShowStartError)) {
       Engine.GameStarted();
       this->ShowStartRecording(TrainingTexts().BtnStart2);
       GameStartedDisplay();
     }
   }
-  // FormClose: timer off, device closed, record files closed, the game asked to quit.
+  // FormClose: timer off, device closed, record files closed, the game asked to quit (and
+  // stopped when that cannot reach it, so that its window does not stay).
   void CloseSession() override {
     Base::CloseSession();
-    Engine.Close();
+    CloseGame();
   }
   // Esc (and any other end of the dialog) tells the game too; once per session.
   void done(int result) override {
-    Engine.Close();
+    CloseGame();
     Base::done(result);
   }
+
+ private:
+  static constexpr char16_t kChannelNotice[] = u"game_channel";
+
+  void CloseGame() {
+    if (!Engine.Close()) {
+      Game.Stop();
+    }
+  }
+  void ShowChannelProblem() {
+    this->SetNotice(QString::fromUtf16(kChannelNotice),
+                    GameChannelErrorText(Engine.ChannelProblem()));
+  }
+
+  bool SessionBroken = false;
 };
 
 }  // namespace velmora

@@ -28,6 +28,9 @@ TTrainingTexts LookUpTexts() {
                                QStringLiteral("Не удалось проинициализировать устройство..."));
   t.GameStartError = LangText(u"tf.common.game_start_error",
                               QStringLiteral("Ошибка запуска исполняемого файла:%s"));
+  t.GameChannelError =
+      LangText(u"tf.common.game_channel_error",
+               QStringLiteral("Канал связи с игрой недоступен (%1); игра не запущена."));
   t.BtnStart1 = LangText(u"tf.common.btn.start1", QStringLiteral("Начать запись"));
   t.BtnStart2 = LangText(u"tf.common.btn.start2", QStringLiteral("Прервать"));
   t.LblSetup = LangText(u"tf.common.lbl.setup", QStringLiteral("Настройки"));

@@ -64,6 +64,18 @@ void LoadWorkbook(const QString& path, const QString& language, TLanguageTable* 
   }
 }
 
+// The language "language.ini" at `ini` names; "Russian" when it names none.
+QString LanguageNamedIn(const QString& ini) {
+  QStringList lines;
+  if (ReadTextLines(ini, &lines)) {
+    const QString name = ValueOfName(lines, u"Language");
+    if (!name.isEmpty()) {
+      return name;
+    }
+  }
+  return QStringLiteral("Russian");
+}
+
 }  // namespace
 
 QString FindLanguageFolder(const QString& programFolder) {
@@ -82,6 +94,11 @@ QString FindLanguageFolder(const QString& programFolder) {
   }
 }
 
+QString SelectedLanguage(const QString& programFolder) {
+  const QString folder = FindLanguageFolder(programFolder);
+  return LanguageNamedIn(folder.isEmpty() ? QString() : folder + QStringLiteral("language.ini"));
+}
+
 TLanguageLoad LoadLanguageFrom(const QString& programFolder, const QString& languageName) {
   TLanguageLoad load;
   load.Folder = FindLanguageFolder(programFolder);
@@ -94,13 +111,7 @@ TLanguageLoad LoadLanguageFrom(const QString& programFolder, const QString& lang
     load.Warning = QStringLiteral("Language.ini file not found.");
     return load;
   }
-  QStringList lines;
-  if (ReadTextLines(ini, &lines)) {
-    const QString name = ValueOfName(lines, u"Language");
-    if (!name.isEmpty()) {
-      load.Name = name;
-    }
-  }
+  load.Name = LanguageNamedIn(ini);
   if (!languageName.isEmpty()) {
     load.Name = languageName;
   }

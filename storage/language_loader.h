@@ -21,6 +21,11 @@ struct TLanguageLoad {
 // there is none.
 QString FindLanguageFolder(const QString& programFolder);
 
+// The language the program in `programFolder` shows: the one "language.ini" of its language
+// folder names, "Russian" when the folder, the file or the line is missing. The game reads
+// it too, so that it speaks the program's language.
+QString SelectedLanguage(const QString& programFolder);
+
 // Loads everything for a program in `programFolder`. Never throws; every problem ends up
 // in Warning. A non-empty `languageName` replaces the selection of "language.ini" (the
 // report tool's choice of language).

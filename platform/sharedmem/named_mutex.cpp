@@ -1,107 +1,115 @@
 #include "platform/sharedmem/named_mutex.h"
 
-#include <pthread.h>
+#include <sys/file.h>
 
-#include <atomic>
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <ctime>
-#include <thread>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora {
 
-struct NamedMutex::Shared {
-  std::atomic<int> state;  // 0 fresh, 1 being set up, 2 ready
-  pthread_mutex_t mutex;
-};
-
 namespace {
 
-constexpr int kFresh = 0, kSettingUp = 1, kReady = 2;
+using Clock = std::chrono::steady_clock;
 
-bool SetUp(pthread_mutex_t* mutex) {
-  pthread_mutexattr_t attributes;
-  pthread_mutexattr_init(&attributes);
-  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-  // Locking twice from one thread fails instead of hanging for the whole wait.
-  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ERRORCHECK);
-  const int result = pthread_mutex_init(mutex, &attributes);
-  pthread_mutexattr_destroy(&attributes);
-  return result == 0;
+// The mark at offset 0 of the object: non-zero while a holder has it. A holder that goes
+// without unlocking leaves it set, which tells the next one.
+constexpr uint32_t kHeldMark = 1;
+
+// Not given: a short read (a fresh or cut object) counts as free.
+uint32_t ReadMark(const SharedObject& object) {
+  std::array<std::byte, 4> bytes{};
+  if (!object.Read(0, bytes)) {
+    return 0;
+  }
+  uint32_t mark = 0;
+  std::memcpy(&mark, bytes.data(), sizeof mark);
+  return mark;
 }
 
-timespec DeadlineAfter(std::chrono::milliseconds timeout) {
-  const long long ms = timeout.count() > 0 ? timeout.count() : 0;
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += static_cast<time_t>(ms / 1000);
-  deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  return deadline;
+void WriteMark(const SharedObject& object, uint32_t mark) {
+  std::array<std::byte, 4> bytes{};
+  std::memcpy(bytes.data(), &mark, sizeof mark);
+  object.Write(0, bytes);
 }
 
 }  // namespace
 
 bool NamedMutex::Open(const char* name) {
   Close();
-  if (!memory_.Open(name, sizeof(Shared))) {
-    return false;
-  }
-  auto* shared = static_cast<Shared*>(memory_.Data());
-  // The first process to see the fresh (zero-filled) object sets the mutex up.
-  int expected = kFresh;
-  if (shared->state.compare_exchange_strong(expected, kSettingUp)) {
-    const bool ready = SetUp(&shared->mutex);
-    shared->state.store(ready ? kReady : kFresh);
-    if (!ready) {
-      memory_.Close();
-      return false;
-    }
-  } else {
-    // Another process is setting it up right now; that takes microseconds.
-    for (int i = 0; i < 1000 && shared->state.load() != kReady; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (shared->state.load() != kReady) {
-      memory_.Close();
-      return false;
-    }
-  }
-  shared_ = shared;
-  return true;
+  return object_.Open(name);
 }
 
 void NamedMutex::Close() {
-  shared_ = nullptr;
-  memory_.Close();
+  std::lock_guard turn(turn_mutex_);
+  // Closing the descriptor drops the kernel's lock; the mark stays: abandoned.
+  object_.Close();
+  taken_ = false;
+  turn_free_.notify_all();
+}
+
+void NamedMutex::ReleaseTurn() {
+  {
+    std::lock_guard turn(turn_mutex_);
+    taken_ = false;
+  }
+  turn_free_.notify_one();
 }
 
 LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
-  if (shared_ == nullptr) {
+  if (!IsOpen()) {
     return LockResult::kFailed;
   }
-  const timespec deadline = DeadlineAfter(timeout);
-  switch (pthread_mutex_clocklock(&shared_->mutex, CLOCK_MONOTONIC, &deadline)) {
-    case 0:
-      return LockResult::kAcquired;
-    case EOWNERDEAD:
-      // Its holder died; it is ours now, and usable again for everyone.
-      pthread_mutex_consistent(&shared_->mutex);
-      return LockResult::kAbandoned;
-    case ETIMEDOUT:
+  const auto deadline = Clock::now() + std::max(timeout, std::chrono::milliseconds(0));
+  {
+    std::unique_lock turn(turn_mutex_);
+    if (taken_ && holder_ == std::this_thread::get_id()) {
+      return LockResult::kFailed;  // this thread holds it already
+    }
+    if (!turn_free_.wait_until(turn, deadline, [this] { return !taken_; })) {
       return LockResult::kBusy;
-    default:
-      return LockResult::kFailed;
+    }
+    taken_ = true;
+    holder_ = std::this_thread::get_id();
   }
+  // The kernel's lock has no timed wait: it is tried in short, growing steps.
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    if (flock(object_.Descriptor(), LOCK_EX | LOCK_NB) == 0) {
+      break;
+    }
+    if (errno == EINTR) {
+      continue;
+    }
+    if (errno != EWOULDBLOCK) {
+      ReleaseTurn();
+      return LockResult::kFailed;
+    }
+    const auto now = Clock::now();
+    if (now >= deadline) {
+      ReleaseTurn();
+      return LockResult::kBusy;
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::microseconds(1000));
+  }
+  const bool abandoned = ReadMark(object_) != 0;
+  WriteMark(object_, kHeldMark);
+  return abandoned ? LockResult::kAbandoned : LockResult::kAcquired;
 }
 
 void NamedMutex::Unlock() {
-  if (shared_ != nullptr) {
-    pthread_mutex_unlock(&shared_->mutex);
+  {
+    std::lock_guard turn(turn_mutex_);
+    if (!taken_ || holder_ != std::this_thread::get_id() || !object_.IsOpen()) {
+      return;  // only its holder unlocks it
+    }
+    WriteMark(object_, 0);
+    flock(object_.Descriptor(), LOCK_UN);
   }
+  ReleaseTurn();
 }
 
 }  // namespace velmora

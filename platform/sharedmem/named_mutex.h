@@ -1,19 +1,27 @@
 #pragma once
 
-// A mutex shared by every process of the user under one name: a robust,
-// process-shared pthread mutex in a shared memory object of its own. Waits are
-// always bounded, so a peer that hangs while holding it cannot freeze us; a
-// holder that dies leaves it abandoned, and the next waiter gets it (made
-// consistent again) with LockResult::kAbandoned.
+// A mutex shared by every process of the user under one name: a lock the kernel keeps on a
+// shared memory object of its own (flock), so that no byte a faulty peer writes can damage
+// it, and the kernel drops it when its holder's process ends. Waits are always bounded, so
+// a peer that hangs while holding it cannot freeze us; a holder that went without
+// unlocking (its process died, or it closed the mutex) leaves it abandoned, and the next
+// waiter gets it with LockResult::kAbandoned. The object holds only that mark.
 //
 //   NamedMutex mutex;
 //   mutex.Open("mutZIZ.DataToGame");
 //   NamedMutexLock lock(mutex, std::chrono::milliseconds(20));
 //   if (lock.OwnsLock()) { ...the shared data is ours... }   // else: busy this time
+//
+// Threads of one process that share a NamedMutex take turns too; a thread that locks it
+// twice gets kFailed. Two NamedMutex objects of one name are one mutex.
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
 
-#include "platform/sharedmem/shared_memory.h"
+#include "platform/sharedmem/shared_object.h"
 
 namespace velmora {
 
@@ -36,10 +44,13 @@ class NamedMutex {
   NamedMutex& operator=(const NamedMutex&) = delete;
   ~NamedMutex() { Close(); }
 
-  // Creates the mutex or opens the one another process created.
+  // Creates the mutex or opens the one another process created; false (Problem() says
+  // why) when its object cannot be had or is not safely ours.
   bool Open(const char* name);
+  // A hold still taken is given up and left abandoned.
   void Close();
-  bool IsOpen() const { return shared_ != nullptr; }
+  bool IsOpen() const { return object_.IsOpen(); }
+  const std::string& Problem() const { return object_.Problem(); }
 
   // Waits at most `timeout` (0: only tries).
   LockResult Lock(std::chrono::milliseconds timeout);
@@ -47,12 +58,17 @@ class NamedMutex {
   void Unlock();
 
   // Removes the mutex's shared memory object (for tests and clean-up).
-  static bool Remove(const char* name) { return SharedMemory::Remove(name); }
+  static bool Remove(const char* name) { return SharedObject::Remove(name); }
 
  private:
-  struct Shared;
-  SharedMemory memory_;
-  Shared* shared_ = nullptr;
+  void ReleaseTurn();
+
+  SharedObject object_;
+  // The turn of this process's threads: whether one holds it, and which.
+  std::mutex turn_mutex_;
+  std::condition_variable turn_free_;
+  bool taken_ = false;
+  std::thread::id holder_;
 };
 
 // Holds a NamedMutex for a scope when the bounded wait got it.

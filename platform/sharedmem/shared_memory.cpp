@@ -9,13 +9,16 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/sharedmem/shared_object.h"
+
 namespace velmora {
 
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       created_(std::exchange(other.created_, false)),
-      error_(std::exchange(other.error_, 0)) {}
+      error_(std::exchange(other.error_, 0)),
+      problem_(std::move(other.problem_)) {}
 
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
   if (this != &other) {
@@ -24,56 +27,41 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     created_ = std::exchange(other.created_, false);
     error_ = std::exchange(other.error_, 0);
+    problem_ = std::move(other.problem_);
   }
   return *this;
 }
 
 std::string SharedMemory::SystemName(const char* name) {
-  return "/" + std::string(name) + "." + std::to_string(static_cast<unsigned>(getuid()));
+  return SharedObject::SystemName(name);
 }
 
 bool SharedMemory::Open(const char* name, std::size_t size) {
   Close();
-  if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr || size == 0) {
+  if (size == 0) {
     error_ = EINVAL;
+    problem_ = "no size to map";
     return false;
   }
-  const std::string path = SystemName(name);
-  // Exclusive first, to know whether this process made it.
-  bool created = true;
-  int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  }
-  if (fd < 0) {
-    error_ = errno;
-    return false;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    error_ = errno;
-    close(fd);
-    return false;
-  }
+  SharedObject object;
   // Only ever grows: a process that asks for less must not cut off another's view.
-  if (info.st_size < static_cast<off_t>(size) && ftruncate(fd, static_cast<off_t>(size)) != 0) {
-    error_ = errno;
-    close(fd);
+  if (!object.Open(name) || !object.Grow(size)) {
+    error_ = object.IsOpen() ? errno : object.Error();
+    problem_ = object.IsOpen() ? object.Path() + ": " + std::strerror(errno) : object.Problem();
     return false;
   }
-  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  const int mapError = errno;
-  close(fd);  // the mapping keeps the object
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, object.Descriptor(), 0);
   if (memory == MAP_FAILED) {
-    error_ = mapError;
+    error_ = errno;
+    problem_ = object.Path() + ": " + std::strerror(errno);
     return false;
   }
   data_ = memory;
   size_ = size;
-  created_ = created;
+  created_ = object.Created();
   error_ = 0;
-  return true;
+  problem_.clear();
+  return true;  // the mapping keeps the object when the descriptor closes
 }
 
 void SharedMemory::Close() {
@@ -86,7 +74,7 @@ void SharedMemory::Close() {
 }
 
 bool SharedMemory::Remove(const char* name) {
-  return shm_unlink(SystemName(name).c_str()) == 0;
+  return SharedObject::Remove(name);
 }
 
 }  // namespace velmora

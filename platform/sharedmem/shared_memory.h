@@ -10,7 +10,10 @@
 //   auto* bytes = static_cast<std::byte*>(memory.Data());  // zero-filled when new
 //
 // Names are per user: "name" becomes the object "/name.<uid>", so that two users
-// of one machine never share (or block) each other's objects.
+// of one machine never share (or block) each other's objects; an object that is not
+// safely ours is refused (see SharedObject). A mapping dies with SIGBUS when a peer
+// shrinks the object under it, so it is for peers that are trusted not to: the game
+// channel, whose peer is another program, goes through SharedObject instead.
 
 #include <cstddef>
 #include <string>
@@ -28,8 +31,8 @@ class SharedMemory {
 
   // Creates the object (zero-filled) or opens the one another process created,
   // growing it to `size` bytes when it is smaller, and maps `size` bytes.
-  // False (and Error() set) when the name is empty or holds '/', the size is 0,
-  // or the system refuses.
+  // False (and Error(), Problem() set) when the name is empty or holds '/', the size is
+  // 0, the object is not safely ours, or the system refuses.
   bool Open(const char* name, std::size_t size);
   void Close();
 
@@ -40,6 +43,8 @@ class SharedMemory {
   bool Created() const { return created_; }
   // The system's error number of the last failed Open (0 after a good one).
   int Error() const { return error_; }
+  // What went wrong, naming the object; empty after a good Open.
+  const std::string& Problem() const { return problem_; }
 
   // The object's name in the system ("/name.<uid>").
   static std::string SystemName(const char* name);
@@ -51,6 +56,7 @@ class SharedMemory {
   std::size_t size_ = 0;
   bool created_ = false;
   int error_ = 0;
+  std::string problem_;
 };
 
 }  // namespace velmora

@@ -46,7 +46,7 @@ std::vector<std::string_view> RecordTexts(std::span<const uint8_t> batch, bool* 
       break;
     }
     const uint32_t length = ReadLength(batch.data() + at);
-    if (length == 0 || length > left - 4) {
+    if (length == 0 || length > kMaxRecordLength || length > left - 4) {
       bad = true;
       break;
     }
@@ -76,7 +76,7 @@ std::optional<std::string_view> FirstRecordText(std::span<const uint8_t> batch) 
     return std::nullopt;
   }
   const uint32_t length = ReadLength(batch.data());
-  if (length == 0 || length > batch.size() - 4) {
+  if (length == 0 || length > kMaxRecordLength || length > batch.size() - 4) {
     return std::nullopt;
   }
   const auto texts = RecordTexts(batch.first(4 + size_t{length}));
@@ -135,13 +135,15 @@ std::vector<TGameEvent> GameEvents(std::string_view text) {
 }
 
 std::string SetupMessage(std::string_view nickAnsi) {
-  std::string nick(nickAnsi);
+  const std::string head = std::string(kTypeName) + " = RR1\n" + std::string(kPlayerName) + " = ";
+  // Text and zero within the cap, with the closing line feed.
+  std::string nick(nickAnsi.substr(0, kMaxRecordLength - 2 - head.size()));
   for (char& c : nick) {
     if (c == '\r' || c == '\n' || c == '\0') {
       c = ' ';
     }
   }
-  return std::string(kTypeName) + " = RR1\n" + std::string(kPlayerName) + " = " + nick + "\n";
+  return head + nick + "\n";
 }
 
 std::string RRMessage(double rrMs) {

@@ -21,6 +21,12 @@ inline constexpr uint32_t kChannelMappingSize = 2097152;
 inline constexpr uint32_t kChannelReserve = 9;
 // Bytes a record needs beyond its text: the length field and the terminating zero.
 inline constexpr uint32_t kRecordOverhead = 5;
+// The longest record length L (text and zero) either side writes or reads: the messages are
+// a few lines, and a longer one (a peer's 2 MB) would only cost the reader's time.
+inline constexpr uint32_t kMaxRecordLength = 4096;
+// The most pending bytes a reader takes at once; more than that is emptied unread. Sixteen
+// records of the longest kind, or about an hour of beats for a game that stopped reading.
+inline constexpr uint32_t kMaxBatchLength = 16 * (kMaxRecordLength + 4);
 
 // Channel names shared by the program and the game; the mapping is "mem" + name, the
 // mutex "mut" + name.
@@ -48,8 +54,9 @@ inline constexpr char kExitMessage[] = "SYS.EXIT = 1\n";
 void AppendRecord(std::vector<uint8_t>& buffer, std::string_view text);
 
 // The texts of the records in `batch`, in order, up to the first damaged record: a length
-// of 0, a length running past the batch, a record without a zero byte, or a text with a
-// byte the code page does not assign (0x98). `damaged` (optional) tells whether one was hit.
+// of 0, a length beyond kMaxRecordLength or running past the batch, a record without a
+// zero byte, or a text with a byte the code page does not assign (0x98). `damaged` (optional) tells
+// whether one was hit.
 std::vector<std::string_view> RecordTexts(std::span<const uint8_t> batch, bool* damaged = nullptr);
 
 // The text of the first record only; nothing when the batch does not start with a sound one.
@@ -71,7 +78,8 @@ enum class TGameEvent { SetupRequest, GameExit, TrialStart, TrialEnd };
 std::vector<TGameEvent> GameEvents(std::string_view text);
 
 // The program's reply to the set-up request. `nickAnsi` is the player's name in the code
-// page; line breaks in it become blanks so that it cannot add lines of its own.
+// page; line breaks in it become blanks so that it cannot add lines of its own, and a name
+// too long for one record is cut to fit.
 std::string SetupMessage(std::string_view nickAnsi);
 
 // "ZIZ.RR1 = " and the interval rounded to whole ms (ties to even), as sent for each beat.
