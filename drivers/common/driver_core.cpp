@@ -91,7 +91,9 @@ std::shared_ptr<DEVCB> devices[kMaxDevices];
 int device_count = 0;
 Client clients[kMaxClients];
 int client_count = 0;
-NamedMutex open_mutex;
+// Constant-initialised: the load-time constructor below opens it before any dynamic
+// initialisation of this library has run.
+constinit NamedMutex open_mutex;
 
 int IndexOfLocked(const void* handle) {
   for (int i = 0; i < device_count; ++i) {

@@ -1,12 +1,14 @@
 #include "platform/sharedmem/named_mutex.h"
 
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 namespace velmora {
 
@@ -18,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 // without unlocking leaves it set, which tells the next one.
 constexpr uint32_t kHeldMark = 1;
 
-// Not given: a short read (a fresh or cut object) counts as free.
+// A short read (a fresh or cut object) counts as free.
 uint32_t ReadMark(const SharedObject& object) {
   std::array<std::byte, 4> bytes{};
   if (!object.Read(0, bytes)) {
@@ -43,53 +45,41 @@ bool NamedMutex::Open(const char* name) {
 }
 
 void NamedMutex::Close() {
-  std::lock_guard turn(turn_mutex_);
   // Closing the descriptor drops the kernel's lock; the mark stays: abandoned.
   object_.Close();
-  taken_ = false;
-  turn_free_.notify_all();
-}
-
-void NamedMutex::ReleaseTurn() {
-  {
-    std::lock_guard turn(turn_mutex_);
-    taken_ = false;
-  }
-  turn_free_.notify_one();
+  holder_.store(0);
 }
 
 LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
   if (!IsOpen()) {
     return LockResult::kFailed;
   }
-  const auto deadline = Clock::now() + std::max(timeout, std::chrono::milliseconds(0));
-  {
-    std::unique_lock turn(turn_mutex_);
-    if (taken_ && holder_ == std::this_thread::get_id()) {
-      return LockResult::kFailed;  // this thread holds it already
-    }
-    if (!turn_free_.wait_until(turn, deadline, [this] { return !taken_; })) {
-      return LockResult::kBusy;
-    }
-    taken_ = true;
-    holder_ = std::this_thread::get_id();
+  const pid_t self = gettid();
+  if (holder_.load() == self) {
+    return LockResult::kFailed;  // this thread holds it already
   }
-  // The kernel's lock has no timed wait: it is tried in short, growing steps.
+  const auto deadline = Clock::now() + std::max(timeout, std::chrono::milliseconds(0));
+  // Neither the turn of this process's threads nor the kernel's lock has a timed wait:
+  // both are tried in short, growing steps.
   auto pause = std::chrono::microseconds(50);
+  bool turn = false;
   for (;;) {
-    if (flock(object_.Descriptor(), LOCK_EX | LOCK_NB) == 0) {
-      break;
-    }
-    if (errno == EINTR) {
-      continue;
-    }
-    if (errno != EWOULDBLOCK) {
-      ReleaseTurn();
-      return LockResult::kFailed;
+    pid_t free = 0;
+    turn = turn || holder_.compare_exchange_strong(free, self);
+    if (turn) {
+      if (flock(object_.Descriptor(), LOCK_EX | LOCK_NB) == 0) {
+        break;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        holder_.store(0);
+        return LockResult::kFailed;
+      }
     }
     const auto now = Clock::now();
     if (now >= deadline) {
-      ReleaseTurn();
+      if (turn) {
+        holder_.store(0);
+      }
       return LockResult::kBusy;
     }
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
@@ -101,15 +91,12 @@ LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
 }
 
 void NamedMutex::Unlock() {
-  {
-    std::lock_guard turn(turn_mutex_);
-    if (!taken_ || holder_ != std::this_thread::get_id() || !object_.IsOpen()) {
-      return;  // only its holder unlocks it
-    }
-    WriteMark(object_, 0);
-    flock(object_.Descriptor(), LOCK_UN);
+  if (holder_.load() != gettid() || !IsOpen()) {
+    return;  // only its holder unlocks it
   }
-  ReleaseTurn();
+  WriteMark(object_, 0);
+  flock(object_.Descriptor(), LOCK_UN);
+  holder_.store(0);
 }
 
 }  // namespace velmora

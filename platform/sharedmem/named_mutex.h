@@ -15,11 +15,11 @@
 // Threads of one process that share a NamedMutex take turns too; a thread that locks it
 // twice gets kFailed. Two NamedMutex objects of one name are one mutex.
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/sharedmem/shared_object.h"
 
@@ -61,14 +61,10 @@ class NamedMutex {
   static bool Remove(const char* name) { return SharedObject::Remove(name); }
 
  private:
-  void ReleaseTurn();
-
   SharedObject object_;
-  // The turn of this process's threads: whether one holds it, and which.
-  std::mutex turn_mutex_;
-  std::condition_variable turn_free_;
-  bool taken_ = false;
-  std::thread::id holder_;
+  // The thread of this process that holds it (0: none). Only constant-initialised members,
+  // so that a driver library's global mutex is usable from its load-time constructor.
+  std::atomic<pid_t> holder_{0};
 };
 
 // Holds a NamedMutex for a scope when the bounded wait got it.

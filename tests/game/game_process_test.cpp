@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/sharedmem/shared_memory.h"
 #include "sessions/exchange/data_exchange.h"
 #include "sessions/exchange/game_message.h"
 
