@@ -11,11 +11,9 @@ OUT="$BUILD_DIR/screenshots/game"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 for language in Russian English; do
-  # A copy of the program folder speaking the language (the game follows options.ini).
+  # A copy of the program folder speaking the language (the game follows it too).
   program="$WORK/$language"
   cp -r "$BUILD_DIR/program" "$program"
-  sed -i '/^Language=/d' "$program/options.ini"
-  printf 'Language=%s\r\n' "$language" >> "$program/options.ini"
   printf 'Language=%s\r\n' "$language" > "$program/Language/language.ini"
   for size in 1600x1000 1280x800; do
     for device in ecg mini; do
