@@ -1,6 +1,8 @@
 #include "app/results_page.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,9 +32,44 @@ TToolbarIcon ImageOf(int image) {
 
 TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ResultsPage"));
-  auto* layout = new QHBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(2);
+
+  band_ = new QWidget(this);
+  band_->setObjectName(QStringLiteral("pnlInterrupted"));
+  band_->setAutoFillBackground(true);
+  QPalette bandPalette = band_->palette();
+  bandPalette.setColor(QPalette::Window, QColor(255, 236, 179));
+  bandPalette.setColor(QPalette::WindowText, Qt::black);
+  band_->setPalette(bandPalette);
+  auto* bandLayout = new QHBoxLayout(band_);
+  bandLayout->setContentsMargins(10, 6, 10, 6);
+  bandLayout->setSpacing(10);
+  bandText_ = new QLabel(band_);
+  bandText_->setObjectName(QStringLiteral("lblInterrupted"));
+  bandText_->setWordWrap(true);
+  bandText_->setText(LangText(
+      u"mf.interrupted.text",
+      QStringLiteral("Сессия этого обследования прервана: программа или компьютер остановились "
+                     "во время записи. Записанное до остановки сохранено и показано ниже.")));
+  btnMarkCompleted_ = new QPushButton(
+      LangText(u"mf.interrupted.complete", QStringLiteral("Считать завершённым")), band_);
+  btnMarkCompleted_->setObjectName(QStringLiteral("btnMarkCompleted"));
+  btnRestart_ = new QPushButton(band_);
+  btnRestart_->setObjectName(QStringLiteral("btnRestart"));
+  bandLayout->addWidget(bandText_, 1);
+  bandLayout->addWidget(btnMarkCompleted_);
+  bandLayout->addWidget(btnRestart_);
+  connect(btnMarkCompleted_, &QPushButton::clicked, this, [this] { emit MarkCompletedClicked(); });
+  connect(btnRestart_, &QPushButton::clicked, this, [this] { emit RestartClicked(); });
+  band_->hide();
+  outer->addWidget(band_);
+
+  auto* layout = new QHBoxLayout();
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
+  outer->addLayout(layout, 1);
 
   column_ = new QWidget(this);
   column_->setObjectName(QStringLiteral("pnlSessions"));
@@ -79,6 +116,32 @@ TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
   pcResults->addTab(notes_, LangText(u"mf.tab1.2", QStringLiteral("Заметки")));
   layout->addWidget(pcResults, 1);
   MarkChosen(0);
+}
+
+void TResultsPage::ShowInterrupted(bool interrupted, int dataType) {
+  if (interrupted) {
+    QString text;
+    switch (dataType) {
+      case 0:
+        text = LangText(u"mf.interrupted.restart0", QStringLiteral("Начать мониторинг заново"));
+        break;
+      case 1:
+        text = LangText(u"mf.interrupted.restart1",
+                        QStringLiteral("Начать биоуправление заново"));
+        break;
+      case 2:
+        text = LangText(u"mf.interrupted.restart2",
+                        QStringLiteral("Начать игровое биоуправление заново"));
+        break;
+      default:
+        text = LangText(u"mf.interrupted.restart", QStringLiteral("Начать заново..."));
+        break;
+    }
+    if (btnRestart_->text() != text) {
+      btnRestart_->setText(text);
+    }
+  }
+  band_->setVisible(interrupted);
 }
 
 void TResultsPage::MarkChosen(int chosen) {
