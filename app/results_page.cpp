@@ -126,8 +126,7 @@ void TResultsPage::ShowInterrupted(bool interrupted, int dataType) {
         text = LangText(u"mf.interrupted.restart0", QStringLiteral("Начать мониторинг заново"));
         break;
       case 1:
-        text = LangText(u"mf.interrupted.restart1",
-                        QStringLiteral("Начать биоуправление заново"));
+        text = LangText(u"mf.interrupted.restart1", QStringLiteral("Начать биоуправление заново"));
         break;
       case 2:
         text = LangText(u"mf.interrupted.restart2",

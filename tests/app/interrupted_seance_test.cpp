@@ -115,7 +115,7 @@ TEST_F(InterruptedSeanceTest, RemovalListsAndDeletesOnlyTheRecordings) {
   ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("old.bfd")));
   const TRecordRemoval removal(folder);
   const QStringList listed{QStringLiteral("2_RR.bfd"), QStringLiteral("2_badrr.dat"),
-                           QStringLiteral("ECG.bfd"),  QStringLiteral("RR.bfd"),
+                           QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd"),
                            QStringLiteral("badrr.dat")};
   EXPECT_EQ(removal.Files(), listed);
   EXPECT_TRUE(removal.MustConfirm());

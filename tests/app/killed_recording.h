@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <csignal>
-#include <cmath>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cmath>
+#include <csignal>
 
 #include "acquisition/record_file.h"
 #include "sessions/session_recorder.h"

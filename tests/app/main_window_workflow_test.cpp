@@ -435,8 +435,9 @@ class MainWindowWorkflowTest : public QObject {
     QVERIFY(results->SessionButton(0)->isEnabled());
     // The review opens the recording as it is.
     QCOMPARE(w_->Review()->Document().Prefix(), id);
-    QCOMPARE(qsizetype(w_->Review()->Document().Beats().size()),
-             (rr.size() - RecordFileHeader(QStringLiteral("Вера")).size()) / qsizetype(kRecordSize));
+    QCOMPARE(
+        qsizetype(w_->Review()->Document().Beats().size()),
+        (rr.size() - RecordFileHeader(QStringLiteral("Вера")).size()) / qsizetype(kRecordSize));
 
     // No keeps everything; the question names the files.
     auto question = AnswerBox(QMessageBox::No);
