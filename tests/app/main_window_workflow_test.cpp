@@ -23,6 +23,7 @@
 #include "app_test_support.h"
 #include "killed_recording.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
