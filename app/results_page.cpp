@@ -32,44 +32,9 @@ TToolbarIcon ImageOf(int image) {
 
 TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ResultsPage"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(2);
-
-  band_ = new QWidget(this);
-  band_->setObjectName(QStringLiteral("pnlInterrupted"));
-  band_->setAutoFillBackground(true);
-  QPalette bandPalette = band_->palette();
-  bandPalette.setColor(QPalette::Window, QColor(255, 236, 179));
-  bandPalette.setColor(QPalette::WindowText, Qt::black);
-  band_->setPalette(bandPalette);
-  auto* bandLayout = new QHBoxLayout(band_);
-  bandLayout->setContentsMargins(10, 6, 10, 6);
-  bandLayout->setSpacing(10);
-  bandText_ = new QLabel(band_);
-  bandText_->setObjectName(QStringLiteral("lblInterrupted"));
-  bandText_->setWordWrap(true);
-  bandText_->setText(LangText(
-      u"mf.interrupted.text",
-      QStringLiteral("Сессия этого обследования прервана: программа или компьютер остановились "
-                     "во время записи. Записанное до остановки сохранено и показано ниже.")));
-  btnMarkCompleted_ = new QPushButton(
-      LangText(u"mf.interrupted.complete", QStringLiteral("Считать завершённым")), band_);
-  btnMarkCompleted_->setObjectName(QStringLiteral("btnMarkCompleted"));
-  btnRestart_ = new QPushButton(band_);
-  btnRestart_->setObjectName(QStringLiteral("btnRestart"));
-  bandLayout->addWidget(bandText_, 1);
-  bandLayout->addWidget(btnMarkCompleted_);
-  bandLayout->addWidget(btnRestart_);
-  connect(btnMarkCompleted_, &QPushButton::clicked, this, [this] { emit MarkCompletedClicked(); });
-  connect(btnRestart_, &QPushButton::clicked, this, [this] { emit RestartClicked(); });
-  band_->hide();
-  outer->addWidget(band_);
-
-  auto* layout = new QHBoxLayout();
+  auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  outer->addLayout(layout, 1);
 
   column_ = new QWidget(this);
   column_->setObjectName(QStringLiteral("pnlSessions"));
@@ -115,6 +80,38 @@ TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
   pcResults->addTab(tsECG, LangText(u"mf.tab1.1", QStringLiteral("ВРС")));
   pcResults->addTab(notes_, LangText(u"mf.tab1.2", QStringLiteral("Заметки")));
   layout->addWidget(pcResults, 1);
+
+  // The band sits in the free end of the tab row, so that the charts keep their height.
+  band_ = new QWidget(pcResults);
+  band_->setObjectName(QStringLiteral("pnlInterrupted"));
+  band_->setAutoFillBackground(true);
+  QPalette bandPalette = band_->palette();
+  bandPalette.setColor(QPalette::Window, QColor(255, 236, 179));
+  bandPalette.setColor(QPalette::WindowText, Qt::black);
+  band_->setPalette(bandPalette);
+  auto* bandLayout = new QHBoxLayout(band_);
+  bandLayout->setContentsMargins(8, 1, 2, 1);
+  bandLayout->setSpacing(6);
+  bandText_ = new QLabel(band_);
+  bandText_->setObjectName(QStringLiteral("lblInterrupted"));
+  bandText_->setText(LangText(u"mf.interrupted.text",
+                              QStringLiteral("Сессия прервана: показано записанное до остановки")));
+  band_->setToolTip(
+      LangText(u"mf.interrupted.hint",
+               QStringLiteral("Программа или компьютер остановились во время записи. Всё, что было "
+                              "записано до остановки, сохранено и показано здесь.")));
+  btnMarkCompleted_ = new QPushButton(
+      LangText(u"mf.interrupted.complete", QStringLiteral("Считать завершённым")), band_);
+  btnMarkCompleted_->setObjectName(QStringLiteral("btnMarkCompleted"));
+  btnRestart_ = new QPushButton(band_);
+  btnRestart_->setObjectName(QStringLiteral("btnRestart"));
+  bandLayout->addWidget(bandText_);
+  bandLayout->addWidget(btnMarkCompleted_);
+  bandLayout->addWidget(btnRestart_);
+  connect(btnMarkCompleted_, &QPushButton::clicked, this, [this] { emit MarkCompletedClicked(); });
+  connect(btnRestart_, &QPushButton::clicked, this, [this] { emit RestartClicked(); });
+  pcResults->setCornerWidget(band_, Qt::TopRightCorner);
+  band_->hide();
   MarkChosen(0);
 }
 
