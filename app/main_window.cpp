@@ -252,6 +252,8 @@ void TfmMain::CreatePanels() {
   tsResultsRR->setObjectName(QStringLiteral("tsResultsRR"));
   connect(tsResultsRR, &TResultsPage::SessionClicked, this, &TfmMain::SessionButtonClick);
   connect(tsResultsRR, &TResultsPage::DynamicsClicked, this, &TfmMain::DynamicsClick);
+  connect(tsResultsRR, &TResultsPage::RestartClicked, this, &TfmMain::RestartSeance);
+  connect(tsResultsRR, &TResultsPage::MarkCompletedClicked, this, &TfmMain::MarkSeanceCompleted);
 
   PageControl1->addTab(TabSheet1, QStringLiteral("Информация"));
   PageControl1->addTab(TabSheet2, QStringLiteral("Результаты обследования"));

@@ -126,6 +126,10 @@ class TfmMain : public QMainWindow {
   // selected in the examination list afterwards.
   void ImportRR();
   void StartSeance();
+  // The band of an interrupted examination: start it again (the kind it was recording),
+  // or take what was recorded as the result.
+  void RestartSeance();
+  void MarkSeanceCompleted();
   void SessionButtonClick(int button);
   void DynamicsClick();
   void OpenHelp();
@@ -151,6 +155,11 @@ class TfmMain : public QMainWindow {
   // `row`; true when it recorded.
   bool RunSession(int row, int kind);
   void RemoveSeanceRow(int row);
+  // Starts the examination in `row` (again): the kind a restart offers, asked when not
+  // known; earlier recordings deleted only when the operator agrees.
+  void StartAgain(int row);
+  // The list's payload of `id` read again from its record and folder.
+  void RefreshSeance(const QString& id);
   // The review frame: the session shown (empty: none) and its pending edits.
   void ReviewSetSessionID(const QString& sessionID);
   bool ReviewSaveChanges();

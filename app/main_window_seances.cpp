@@ -12,7 +12,9 @@
 #include "app/notes_page.h"
 #include "app/patient_card.h"
 #include "app/patient_database.h"
+#include "app/record_removal.h"
 #include "app/results_page.h"
+#include "app/seance_state.h"
 #include "app/session_buttons.h"
 #include "app/session_launcher.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -26,9 +28,14 @@ void TfmMain::UpdateIdle() {
   sbPatientView->setVisible(PatientTV_->Model().rowCount() > 0 && PatientTV_->FocusedRow() >= 0);
   actions_.ImportRR->setEnabled(PatientTV_->FocusedPatient() != nullptr);
   const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
-  const bool completed = seance != nullptr && seance->Status == QStringLiteral("1");
+  // An interrupted examination shows its results as far as they go, with the band that
+  // says so; only a new one shows the prompt to start.
+  const TSeanceState state = seance != nullptr ? SeanceStateOf(*seance) : TSeanceState::New;
+  const bool completed = seance != nullptr && state != TSeanceState::New;
   PageControl1->setTabVisible(1, seance != nullptr && !completed);
   PageControl1->setTabVisible(2, completed);
+  tsResultsRR->ShowInterrupted(state == TSeanceState::Interrupted,
+                               seance != nullptr ? RestartDataType(*seance) : -1);
   if (completed && resultsTag_) {
     PageControl1->setCurrentWidget(tsResultsRR);
     resultsTag_ = false;
@@ -81,7 +88,7 @@ void TfmMain::SessionButtonClick(int button) {
     ReviewSetSessionID(QString());
     return;
   }
-  tsResultsRR->ShowColumn(LayOutSessionButtons(seance->ID, seance->DataType), button);
+  tsResultsRR->ShowColumn(LayOutSessionButtons(seance->ID, ShownDataType(*seance)), button);
   ReviewSetSessionID(seance->ID + SessionPrefix(button));
   UpdateIdle();
 }
@@ -132,6 +139,19 @@ bool TfmMain::RunSession(int row, int kind) {
     box.exec();
     return false;
   }
+  // Earlier recordings go only when the operator agrees, each file named; they are
+  // deleted only once the session's parameters are given too. Pending review edits are
+  // written first, so that the list names every file there will be.
+  ReviewSaveChanges();
+  const TRecordRemoval removal(id);
+  if (removal.MustConfirm()) {
+    QMessageBox box(QMessageBox::Question, windowTitle(), removal.Question(),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) {
+      return false;
+    }
+  }
   TSessionParameters parameters;
   if (!sessions_->AskParameters(kind, parameters)) {
     return false;
@@ -139,7 +159,24 @@ bool TfmMain::RunSession(int row, int kind) {
   if (found->Status == QStringLiteral("2")) {
     return false;
   }
+  // The kind is noted before anything is recorded, so that an interruption can tell it.
+  const TSaveOutcome started = db_->MarkStarted(id, kind - 1);
+  if (!started.Written) {
+    ShowError(LangText(u"mf.msg.started",
+                       QStringLiteral("Обследование не удалось начать: отметку о начале не "
+                                      "удалось сохранить в папке\n%1\nПричина: %2."))
+                  .arg(id, started.Error));
+    return false;
+  }
   ReviewSetSessionID(QString());
+  QString removeError;
+  if (!removal.Remove(&removeError)) {
+    ShowError(LangText(u"mf.msg.restartfailed",
+                       QStringLiteral("Записи обследования не удалось удалить; обследование не "
+                                      "начато.\nПричина: %1"))
+                  .arg(removeError));
+    return false;
+  }
   // The session windows read and write the participant's values in the current record.
   db_->Db().Patient->Find(CourseTV_->PatientNode);
   if (!sessions_->Run(kind, id, db_->Db().Patient.get(), card_->Identifier(), parameters)) {
@@ -166,9 +203,63 @@ void TfmMain::StartSeance() {
     ShowWarning(texts_.msg4);
     return;
   }
-  RunSession(row, skTraining);
+  StartAgain(row);
+}
+
+void TfmMain::StartAgain(int row) {
+  const TSeanceData* seance = CourseTV_->Model().Seance(row);
+  if (seance == nullptr) {
+    return;
+  }
+  const QString id = seance->ID;
+  // The kind that was interrupted starts again; when no note tells it, the operator says.
+  int kind = RestartDataType(*seance) + 1;
+  if (kind == 0) {
+    kind = sessions_->AskSessionType();
+    if (kind != skMonitoring && kind != skTraining && kind != skGame) {
+      return;
+    }
+  }
+  if (!RunSession(row, kind)) {
+    // A refused or empty run may still have changed the folder (files deleted).
+    RefreshSeance(id);
+  }
   SetPatientObservationView(false, true);
   UpdateIdle();
+}
+
+void TfmMain::RestartSeance() {
+  const int row = IsPatientListShown() ? -1 : CourseTV_->FocusedRow();
+  if (row >= 0) {
+    StartAgain(row);
+  }
+}
+
+void TfmMain::MarkSeanceCompleted() {
+  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
+  if (seance == nullptr || SeanceStateOf(*seance) != TSeanceState::Interrupted) {
+    return;
+  }
+  const QString id = seance->ID;
+  const int dataType = CompletedDataType(*seance);
+  const TSaveOutcome out = db_->MarkRecorded(id, dataType);
+  if (!out.Written) {
+    ShowError(LangText(u"mf.msg.mark",
+                       QStringLiteral("Запись сделана, но отметку о ней не удалось сохранить в "
+                                      "папке\n%1\nПричина: %2."))
+                  .arg(id, out.Error));
+    return;
+  }
+  RefreshSeance(id);
+  RefocusSeance();
+  UpdateIdle();
+}
+
+void TfmMain::RefreshSeance(const QString& id) {
+  const int row = CourseTV_->Model().RowOfID(id);
+  if (const std::optional<TSeanceData> now = db_->FindSeance(id); now && row >= 0) {
+    CourseTV_->Model().Update(row, *now);
+  }
 }
 
 void TfmMain::ImportRR() {

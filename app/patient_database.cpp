@@ -5,6 +5,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include "app/seance_state.h"
 #include "storage/db_records.h"
 #include "storage/lang.h"
 
@@ -173,6 +174,7 @@ QVector<TSeanceData> TPatientDatabase::Seances(const QString& patientID) {
   for (bool more = !set.Eof() && !set.ID().isEmpty(); more; more = set.Next()) {
     TSeanceData data;
     ReadSeanceData(*db_, data);
+    data.HasRecords = HasRecordFiles(data.ID);
     rows.append(data);
   }
   return rows;
@@ -210,10 +212,21 @@ std::optional<TSeanceData> TPatientDatabase::FindSeance(const QString& id) {
   }
   TSeanceData data;
   ReadSeanceData(*db_, data);
+  data.HasRecords = HasRecordFiles(data.ID);
   return data;
 }
 
 TSaveOutcome TPatientDatabase::MarkRecorded(const QString& id, int dataType) {
+  return WriteSeanceValues(id, {{QStringLiteral("DataType"), QString::number(dataType)},
+                                {QStringLiteral("Status"), QStringLiteral("1")}});
+}
+
+TSaveOutcome TPatientDatabase::MarkStarted(const QString& id, int dataType) {
+  return WriteSeanceValues(id, {{QStringLiteral("StartedDataType"), QString::number(dataType)}});
+}
+
+TSaveOutcome TPatientDatabase::WriteSeanceValues(
+    const QString& id, std::initializer_list<std::pair<QString, QString>> values) {
   TSaveOutcome out;
   out.ID = id;
   if (!FindSeance(id)) {
@@ -223,8 +236,9 @@ TSaveOutcome TPatientDatabase::MarkRecorded(const QString& id, int dataType) {
   }
   out.Found = true;
   TSeanceDBObject& set = *db_->Seance;
-  set.SetValue(QStringLiteral("DataType"), QString::number(dataType));
-  set.SetValue(QStringLiteral("Status"), QStringLiteral("1"));
+  for (const auto& [name, value] : values) {
+    set.SetValue(name, value);
+  }
   out.Written = set.Update();
   if (!out.Written) {
     out.Error = FolderWriteProblem(id);

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/card_values.h"
 #include "storage/db.h"
@@ -64,12 +66,19 @@ class TPatientDatabase {
   std::optional<TSeanceData> AddSeance(const QString& patientID, const QDateTime& when,
                                        QString* error = nullptr);
   bool DeleteSeance(const QString& id);
-  // Positions the examination set on `id` and returns its values; none when not found.
+  // Positions the examination set on `id` and returns its values (HasRecords from its
+  // folder); none when not found.
   std::optional<TSeanceData> FindSeance(const QString& id);
   // A session recorded on `id`: "DataType" and "Status" = "1".
   TSaveOutcome MarkRecorded(const QString& id, int dataType);
+  // A session of kind `dataType` (DataType's codes) starts on `id`: "StartedDataType",
+  // so that an interrupted examination is known to have been recording that kind.
+  TSaveOutcome MarkStarted(const QString& id, int dataType);
 
  private:
+  TSaveOutcome WriteSeanceValues(const QString& id,
+                                 std::initializer_list<std::pair<QString, QString>> values);
+
   QString root_;
   std::unique_ptr<TDB> db_;
 };

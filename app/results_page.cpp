@@ -1,6 +1,8 @@
 #include "app/results_page.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,7 +80,64 @@ TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
   pcResults->addTab(tsECG, LangText(u"mf.tab1.1", QStringLiteral("ВРС")));
   pcResults->addTab(notes_, LangText(u"mf.tab1.2", QStringLiteral("Заметки")));
   layout->addWidget(pcResults, 1);
+
+  // The band sits in the free end of the tab row, so that the charts keep their height.
+  band_ = new QWidget(pcResults);
+  band_->setObjectName(QStringLiteral("pnlInterrupted"));
+  band_->setAutoFillBackground(true);
+  QPalette bandPalette = band_->palette();
+  bandPalette.setColor(QPalette::Window, QColor(255, 236, 179));
+  bandPalette.setColor(QPalette::WindowText, Qt::black);
+  band_->setPalette(bandPalette);
+  auto* bandLayout = new QHBoxLayout(band_);
+  bandLayout->setContentsMargins(8, 1, 2, 1);
+  bandLayout->setSpacing(6);
+  bandText_ = new QLabel(band_);
+  bandText_->setObjectName(QStringLiteral("lblInterrupted"));
+  bandText_->setText(LangText(u"mf.interrupted.text",
+                              QStringLiteral("Сессия прервана: показано записанное до остановки")));
+  band_->setToolTip(
+      LangText(u"mf.interrupted.hint",
+               QStringLiteral("Программа или компьютер остановились во время записи. Всё, что было "
+                              "записано до остановки, сохранено и показано здесь.")));
+  btnMarkCompleted_ = new QPushButton(
+      LangText(u"mf.interrupted.complete", QStringLiteral("Считать завершённым")), band_);
+  btnMarkCompleted_->setObjectName(QStringLiteral("btnMarkCompleted"));
+  btnRestart_ = new QPushButton(band_);
+  btnRestart_->setObjectName(QStringLiteral("btnRestart"));
+  bandLayout->addWidget(bandText_);
+  bandLayout->addWidget(btnMarkCompleted_);
+  bandLayout->addWidget(btnRestart_);
+  connect(btnMarkCompleted_, &QPushButton::clicked, this, [this] { emit MarkCompletedClicked(); });
+  connect(btnRestart_, &QPushButton::clicked, this, [this] { emit RestartClicked(); });
+  pcResults->setCornerWidget(band_, Qt::TopRightCorner);
+  band_->hide();
   MarkChosen(0);
+}
+
+void TResultsPage::ShowInterrupted(bool interrupted, int dataType) {
+  if (interrupted) {
+    QString text;
+    switch (dataType) {
+      case 0:
+        text = LangText(u"mf.interrupted.restart0", QStringLiteral("Начать мониторинг заново"));
+        break;
+      case 1:
+        text = LangText(u"mf.interrupted.restart1", QStringLiteral("Начать биоуправление заново"));
+        break;
+      case 2:
+        text = LangText(u"mf.interrupted.restart2",
+                        QStringLiteral("Начать игровое биоуправление заново"));
+        break;
+      default:
+        text = LangText(u"mf.interrupted.restart", QStringLiteral("Начать заново..."));
+        break;
+    }
+    if (btnRestart_->text() != text) {
+      btnRestart_->setText(text);
+    }
+  }
+  band_->setVisible(interrupted);
 }
 
 void TResultsPage::MarkChosen(int chosen) {

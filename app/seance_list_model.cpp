@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 
+#include "app/seance_state.h"
 #include "storage/lang.h"
 #include "storage/latin_case.h"
 
@@ -32,7 +33,8 @@ TToolbarIcon SeanceImage(const TSeanceData& seance) {
 TSeanceListModel::TSeanceListModel(QObject* parent)
     : TSortableListModel(parent),
       msg23_(LangText(u"mf.msg23", QStringLiteral("Обследование от"))),
-      msg24_(LangText(u"mf.msg24", QStringLiteral("[не завершено]"))) {
+      msg24_(LangText(u"mf.msg24", QStringLiteral("[не завершено]"))),
+      interrupted_(LangText(u"mf.msg.interrupted", QStringLiteral("[прервано]"))) {
   // Drawn once per kind: a long list paints from four pictures.
   for (TToolbarIcon kind : {TToolbarIcon::SeanceOpen, TToolbarIcon::SeanceMonitoring,
                             TToolbarIcon::SeanceTraining, TToolbarIcon::SeanceGame}) {
@@ -138,8 +140,15 @@ int TSeanceListModel::RowOfID(const QString& id) const {
 
 QString TSeanceListModel::GetCaption(const TSeanceData& seance) const {
   QString caption = msg23_ + u' ' + seance.Date;
-  if (seance.Status != QStringLiteral("1")) {
-    caption += u' ' + msg24_;
+  switch (SeanceStateOf(seance)) {
+    case TSeanceState::New:
+      caption += u' ' + msg24_;
+      break;
+    case TSeanceState::Interrupted:
+      caption += u' ' + interrupted_;
+      break;
+    case TSeanceState::Completed:
+      break;
   }
   return caption;
 }
@@ -148,6 +157,13 @@ void TSeanceListModel::SetRecorded(int row, const QString& status, int dataType)
   if (TSeanceData* s = Seance(row)) {
     s->Status = status;
     s->DataType = dataType;
+    emit dataChanged(index(row), index(row));
+  }
+}
+
+void TSeanceListModel::Update(int row, const TSeanceData& seance) {
+  if (TSeanceData* s = Seance(row)) {
+    *s = seance;
     emit dataChanged(index(row), index(row));
   }
 }

@@ -2,7 +2,7 @@
 
 // The examination list's rows: one payload per examination of one participant, newest
 // first, each captioned "Обследование от <date>" with "[не завершено]" while it has not
-// been recorded.
+// been recorded, or "[прервано]" when its session stopped before the end.
 
 #include <QIcon>
 #include <QStringView>
@@ -45,10 +45,12 @@ class TSeanceListModel : public TSortableListModel {
   const TSeanceData* Seance(int row) const;
   int RowOfID(const QString& id) const;
   // The caption of a row: "mf.msg23", a blank and the date; a blank and "mf.msg24"
-  // when the examination is not completed.
+  // when the examination is new, or "mf.msg.interrupted" when it was interrupted.
   QString GetCaption(const TSeanceData& seance) const;
   // A session recorded: the row's status and kind follow the database.
   void SetRecorded(int row, const QString& status, int dataType);
+  // The row's payload read again.
+  void Update(int row, const TSeanceData& seance);
   // Every ID that starts with oldPrefix (letter case ignored) gets newPrefix instead
   // (a participant's folder was renamed).
   void ReplaceIDPrefix(const QString& oldPrefix, const QString& newPrefix);
@@ -60,6 +62,7 @@ class TSeanceListModel : public TSortableListModel {
   QVector<TSeanceData> rows_;
   QString msg23_;
   QString msg24_;
+  QString interrupted_;
   std::map<TToolbarIcon, QIcon> images_;
 };
 

@@ -1,8 +1,5 @@
 #include "sessions/training_common.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -126,19 +123,6 @@ float TrimmedMeanRR(std::vector<float>& list) {
     sum += list[static_cast<std::size_t>(i)];
   }
   return sum / static_cast<float>(hi - lo + 1);
-}
-
-bool DeleteRecordFiles(const QString& mask) {
-  const QFileInfo info(mask);
-  QDir folder = info.dir();
-  const QFileInfoList files = folder.entryInfoList(
-      {info.fileName()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QFileInfo& file : files) {
-    if (!QFile::remove(file.absoluteFilePath())) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace velmora

@@ -2,9 +2,8 @@
 
 // Helpers every session window shares (unit `TrainingCommon`): the clock text, the RR
 // line under the ECG chart, the session header, the trimmed mean behind the training
-// threshold, the "mm:ss" duration texts (kept without widgets in sessions/duration) and
-// the removal of an examination's record files. The common texts are looked up once and
-// kept.
+// threshold and the "mm:ss" duration texts (kept without widgets in sessions/duration).
+// The common texts are looked up once and kept.
 
 #include <QString>
 #include <vector>
@@ -30,10 +29,6 @@ QString SessionCaption(int n, int mode);
 // Mean of the list without its lowest and highest 5 % (sorts the list in place);
 // 0 for an empty list.
 float TrimmedMeanRR(std::vector<float>& list);
-
-// Deletes the plain files matching mask (a folder followed by a file pattern such as
-// "*.bfd"); stops at the first one that cannot be deleted. False when one could not.
-bool DeleteRecordFiles(const QString& mask);
 
 // `format` with each "%d" replaced by the next of `values` in turn; "%%" is "%".
 QString FormatInts(const QString& format, std::initializer_list<long long> values);

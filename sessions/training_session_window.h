@@ -91,7 +91,8 @@ class TTrainingSessionWindow : public Base {
       Message->setParent(this, Message->windowFlags());
     }
     this->pSetup->hide();
-    DeleteRecordFiles(ID + QStringLiteral("*.bfd"));
+    // Earlier record files stay: deleting them is the operator's decision, asked for
+    // before a session window opens.
     this->IsRecorded = false;
     CourseID = ID;
     BeginCourse(ID, TimeLimit, SesLevel);

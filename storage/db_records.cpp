@@ -46,6 +46,8 @@ bool ReadSeanceData(TDB& db, TSeanceData& seanceData, TDBObject* dbObject) {
   bool ok = false;
   const int dataType = seances.GetValue(QStringLiteral("DataType")).trimmed().toInt(&ok);
   seanceData.DataType = ok ? dataType : 0;
+  const int started = seances.GetValue(QStringLiteral("StartedDataType")).trimmed().toInt(&ok);
+  seanceData.StartedType = ok && started >= 0 && started <= 2 ? started : -1;
   return true;
 }
 

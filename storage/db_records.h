@@ -23,8 +23,9 @@ bool CreateSeanceRecord(TDB& db, const QString& parentID, TSeanceData& seanceDat
 // Deletes the examination id with its folder; true when it was found.
 bool DeleteSeanceRecord(TDB& db, const QString& id);
 
-// The current examination's ID, "Date", "Status", "Name" (as Caption) and "DataType"
-// (0 when absent or not a number). False when the set has no current record.
+// The current examination's ID, "Date", "Status", "Name" (as Caption), "DataType"
+// (0 when absent or not a number) and "StartedDataType" (-1 unless 0, 1 or 2). False when the set
+// has no current record.
 bool ReadSeanceData(TDB& db, TSeanceData& seanceData, TDBObject* dbObject = nullptr);
 
 // An examination date as stored: "dd-mm-yyyy hh:nn".

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -224,6 +225,33 @@ int main(int argc, char* argv[]) {
     });
   });
   w.DynamicsClick();
+
+  // An interrupted monitoring: the recording above copied into a new examination that
+  // noted its start but has no "Status", as a killed session leaves it; then the question
+  // a new start asks before deleting anything (answered No).
+  {
+    const QString recorded = w.CourseTV()->FocusedSeance()->ID;
+    const auto added = db->AddSeance(w.PatientTV()->FocusedPatient()->ID,
+                                     QDateTime::currentDateTime().addSecs(120));
+    if (added) {
+      db->MarkStarted(added->ID, 0);
+      for (const QString& name : {QStringLiteral("RR.bfd"), QStringLiteral("ECG.bfd")}) {
+        QFile::copy(recorded + name, added->ID + name);
+      }
+      w.sbPatientViewClick();
+      w.sbPatientViewClick();
+      w.CourseTV()->FocusRow(w.CourseTV()->Model().RowOfID(added->ID));
+      w.UpdateIdle();
+      Save(&w, QStringLiteral("18-interrupted"));
+      OnNextModal([](QWidget* modal) {
+        Save(modal, QStringLiteral("19-restart-question"));
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          box->button(QMessageBox::No)->click();
+        }
+      });
+      w.Results()->RestartButton()->click();
+    }
+  }
 
   // RR intervals imported from a file: the dialog with a good file and with a bad one,
   // then the new examination's review.

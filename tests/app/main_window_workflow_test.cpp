@@ -21,8 +21,12 @@
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "app_test_support.h"
+#include "killed_recording.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "review/signalsview.h"
+#include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/training_mon_mini_window.h"
+#include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "storage/info_file.h"
 #include "storage/lang.h"
@@ -65,6 +69,10 @@ class MainWindowWorkflowTest : public QObject {
       w_->AddPatient();
       Field("ENickName")->setText(name);
     }
+  }
+  static QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   QString InfoValue(const QString& folder, const QString& name) const {
     const QStringList lines = ReadInfoFile(folder + QStringLiteral("Info.txt")).Lines;
@@ -381,6 +389,137 @@ class MainWindowWorkflowTest : public QObject {
     auto pick = AnswerBox(QMessageBox::Ok);
     w_->StartSeance();
     QCOMPARE(*pick, QStringLiteral("Укажите, пожалуйста, тест"));
+  }
+
+  // Monitorings killed with SIGKILL while recording leave record files and an
+  // "Info.txt" without "Status". Such an examination is shown as interrupted with its
+  // recording; its files go only after a yes to a question that names them, and only
+  // once the new session's parameters are given; a new start is the monitoring again,
+  // and the operator may take what was recorded as the result instead.
+  void anInterruptedExaminationIsShownKeptAndOfferedAgain() {
+    for (const char* name : {"ecgrec_v2.so", "device.emu"}) {
+      QFile::copy(QStringLiteral(VELMORA_PROGRAM_DIR "/") + QLatin1StringView(name),
+                  program_ + QLatin1StringView(name));
+    }
+    w_->AddPatient();
+    Field("ENickName")->setText(QStringLiteral("Вера"));
+    QVERIFY(w_->SaveChanges());
+    TPatientDatabase& db = w_->Database();
+    const QString patient = w_->PatientTV()->FocusedPatient()->ID;
+    QStringList ids;
+    for (int minute : {0, 1, 2}) {
+      const auto seance = db.AddSeance(patient, QDateTime(QDate(2026, 3, 1), QTime(10, minute)));
+      QVERIFY(seance);
+      ids << seance->ID;
+      if (minute != 2) {  // the last one from before the kind was noted
+        QVERIFY(db.MarkStarted(seance->ID, 0).Written);
+      }
+      QVERIFY(RecordUntilKilled(seance->ID, QStringLiteral("Вера"), 100));
+    }
+    const QString id = ids[0];
+    const QString rrFile = id + QStringLiteral("RR.bfd");
+    const QString ecgFile = id + QStringLiteral("ECG.bfd");
+    const QByteArray rr = ReadBytes(rrFile);
+    const QByteArray ecg = ReadBytes(ecgFile);
+    const auto kept = [&] { return ReadBytes(rrFile) == rr && ReadBytes(ecgFile) == ecg; };
+
+    w_->sbPatientViewClick();
+    TCourseTV* course = w_->CourseTV();
+    course->FocusRow(course->Model().RowOfID(id));
+    QCOMPARE(course->GetCaption(course->currentIndex()),
+             QStringLiteral("Обследование от 01-03-2026 10:00 [прервано]"));
+    w_->UpdateIdle();
+    QVERIFY(!w_->Pages()->isTabVisible(1) && w_->Pages()->isTabVisible(2));
+    TResultsPage* results = w_->Results();
+    QVERIFY(results->InterruptedBand()->isVisibleTo(results));
+    QCOMPARE(results->RestartButton()->text(), QStringLiteral("Начать мониторинг заново"));
+    QVERIFY(results->SessionButton(0)->isEnabled());
+    // The review opens the recording as it is.
+    QCOMPARE(w_->Review()->Document().Prefix(), id);
+    QCOMPARE(
+        qsizetype(w_->Review()->Document().Beats().size()),
+        (rr.size() - RecordFileHeader(QStringLiteral("Вера")).size()) / qsizetype(kRecordSize));
+
+    // No keeps everything; the question names the files.
+    auto question = AnswerBox(QMessageBox::No);
+    results->RestartButton()->click();
+    QVERIFY(question->contains(QStringLiteral("RR.bfd")));
+    QVERIFY(question->contains(QStringLiteral("ECG.bfd")));
+    QVERIFY(kept());
+    QCOMPARE(InfoValue(id, QStringLiteral("Status")), QString());
+    QVERIFY(results->InterruptedBand()->isVisibleTo(results));
+
+    // Yes, then the monitoring's parameters cancelled: still nothing deleted.
+    auto seen = std::make_shared<QStringList>();
+    const auto yesThen = [seen](bool go) {
+      return [seen, go](QWidget* modal) {
+        OnNextModal([seen, go](QWidget* next) {
+          *seen << QString::fromLatin1(next->metaObject()->className());
+          auto* duration = qobject_cast<TfmSesDurationMon*>(next);
+          if (duration == nullptr) {
+            next->close();
+            return;
+          }
+          if (!go) {
+            duration->sButton2->click();
+            return;
+          }
+          // The session window (or the device's warning) follows: closed unrecorded.
+          OnNextModal([seen](QWidget* window) {
+            *seen << QString::fromLatin1(window->metaObject()->className());
+            if (auto* monitoring = qobject_cast<TfmTrainingMon*>(window)) {
+              monitoring->Timer1->stop();
+            }
+            window->close();
+          });
+          duration->sButton1->click();
+        });
+        Press(modal, QMessageBox::Yes);
+      };
+    };
+    OnNextModal(yesThen(false));
+    results->RestartButton()->click();
+    QCOMPARE(*seen, QStringList{QStringLiteral("velmora::TfmSesDurationMon")});
+    QVERIFY(kept());
+
+    // Yes and the parameters given: the listed files go, the monitoring opens.
+    seen->clear();
+    OnNextModal(yesThen(true));
+    results->RestartButton()->click();
+    QCOMPARE(seen->value(0), QStringLiteral("velmora::TfmSesDurationMon"));
+    QCOMPARE(seen->value(1), QStringLiteral("velmora::TfmTrainingMon"));
+    QVERIFY(!QFileInfo::exists(rrFile) && !QFileInfo::exists(ecgFile));
+    QCOMPARE(InfoValue(id, QStringLiteral("StartedDataType")), QStringLiteral("0"));
+    course->FocusRow(course->Model().RowOfID(id));
+    QCOMPARE(course->GetCaption(course->currentIndex()),
+             QStringLiteral("Обследование от 01-03-2026 10:00 [не завершено]"));
+
+    // The second one is taken as it is: completed as a monitoring, its files untouched.
+    const QByteArray rr2 = ReadBytes(ids[1] + QStringLiteral("RR.bfd"));
+    course->FocusRow(course->Model().RowOfID(ids[1]));
+    w_->UpdateIdle();
+    results->MarkCompletedButton()->click();
+    QCOMPARE(InfoValue(ids[1], QStringLiteral("Status")), QStringLiteral("1"));
+    QCOMPARE(InfoValue(ids[1], QStringLiteral("DataType")), QStringLiteral("0"));
+    QCOMPARE(course->FocusedSeance()->ID, ids[1]);
+    QCOMPARE(course->GetCaption(course->currentIndex()),
+             QStringLiteral("Обследование от 01-03-2026 10:01"));
+    w_->UpdateIdle();
+    QVERIFY(!results->InterruptedBand()->isVisibleTo(results));
+    QCOMPARE(ReadBytes(ids[1] + QStringLiteral("RR.bfd")), rr2);
+
+    // The third does not tell its kind: the operator chooses it; cancelling keeps all.
+    const QByteArray rr3 = ReadBytes(ids[2] + QStringLiteral("RR.bfd"));
+    course->FocusRow(course->Model().RowOfID(ids[2]));
+    w_->UpdateIdle();
+    QCOMPARE(results->RestartButton()->text(), QStringLiteral("Начать заново..."));
+    auto type = OnNextModal([](QWidget* modal) {
+      qobject_cast<TfmTrainingType*>(modal)->sButton3->click();  // cancel
+    });
+    results->RestartButton()->click();
+    QVERIFY(*type);
+    QCOMPARE(ReadBytes(ids[2] + QStringLiteral("RR.bfd")), rr3);
+    QVERIFY(QFileInfo::exists(ids[2] + QStringLiteral("ECG.bfd")));
   }
 
   // The program folder as the build lays it for the pulse sensor: its driver and its

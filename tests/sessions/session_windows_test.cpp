@@ -90,7 +90,10 @@ class SessionWindowsTest : public QObject {
     TfmTraining window(Config());
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     QVERIFY(window.Begin(folder, QStringLiteral("03:00"), QStringLiteral("03:00"), 0.5f));
-    QVERIFY(RecordFiles(folder).isEmpty());  // a new training starts with an empty folder
+    // The window deletes nothing: earlier recordings go only when the operator agreed,
+    // before the window opens.
+    QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("5_RR.bfd")});
+    QVERIFY(QFile::remove(folder + QStringLiteral("5_RR.bfd")));
     window.show();
     Ticks(window, 10);
     QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 - тренинг"));

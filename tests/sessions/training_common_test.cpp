@@ -60,20 +60,6 @@ TEST(TrainingCommon, TrimmedMeanDropsFivePercentAtEachEnd) {
   EXPECT_TRUE(std::is_sorted(twenty.begin(), twenty.end()));
 }
 
-TEST(TrainingCommon, DeleteRecordFilesRemovesOnlyMatchingFiles) {
-  QTemporaryDir dir;
-  const QString folder = dir.path() + u'/';
-  for (const char* name : {"ECG.bfd", "RR.bfd", "2_RR.bfd", "Info.txt", "notes.rvf"}) {
-    QFile file(folder + QLatin1String(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
-  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("old.bfd")));
-  EXPECT_TRUE(DeleteRecordFiles(folder + QStringLiteral("*.bfd")));
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-            (QStringList{QStringLiteral("Info.txt"), QStringLiteral("notes.rvf"),
-                         QStringLiteral("old.bfd")}));
-}
-
 TEST(EcgSweep, AutoScaleRule) {
   // Axis +-800: 0.3 x 800 = 240, 0.7 x 800 = 560.
   const struct {
