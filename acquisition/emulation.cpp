@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <numeric>
+#include <vector>
 
 #include "acquisition/record_file.h"
 #include "platform/text_codec.h"
@@ -27,6 +30,78 @@ QStringList SplitLines(const QString& text) {
     lines.removeLast();
   }
   return lines;
+}
+
+// Where the loop of "device.emu" joins. A recording cut at any moment would join its end
+// to its start in mid-beat: one interval of the wrong length in every loop. The loop
+// ends instead where the ECG best matches its first kSeamTemplate records (the squared
+// difference after each window's mean is taken off, so baseline wander does not count),
+// searched over the last kSeamSearch records: the beat after the join is then the one
+// the recording had there, and the rhythm goes on. Shorter files loop whole.
+constexpr qint64 kSeamTemplate = 750;  // 1.5 s: at least one beat at any resting rate
+constexpr qint64 kSeamSearch = 5000;   // 10 s: several breaths, so the rhythm's phase too
+
+// The ECG values of `count` records from record `first` (empty when they cannot be read
+// or one is not finite).
+std::vector<double> ReadEcg(QFile& file, qint64 first, qint64 count) {
+  std::vector<double> ecg;
+  if (!file.seek(first * static_cast<qint64>(kRecordSize))) {
+    return ecg;
+  }
+  const QByteArray bytes = file.read(count * static_cast<qint64>(kRecordSize));
+  if (bytes.size() != count * static_cast<qint64>(kRecordSize)) {
+    return ecg;
+  }
+  ecg.reserve(static_cast<std::size_t>(count));
+  for (qint64 i = 0; i < count; ++i) {
+    const TRecordPair pair =
+        DecodeRecord(reinterpret_cast<const unsigned char*>(bytes.constData()) + i * kRecordSize);
+    if (!std::isfinite(pair.Time)) {
+      return {};
+    }
+    ecg.push_back(pair.Time);
+  }
+  return ecg;
+}
+
+void TakeMean(const std::vector<double>& values, std::size_t from, std::size_t count,
+              std::vector<double>& out) {
+  const double mean = std::accumulate(values.begin() + from, values.begin() + from + count, 0.0) /
+                      static_cast<double>(count);
+  out.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = values[from + i] - mean;
+  }
+}
+
+qint64 SeamlessLoopLength(QFile& file) {
+  const qint64 records = file.size() / static_cast<qint64>(kRecordSize);
+  if (records < 2 * (kSeamTemplate + kSeamSearch)) {
+    return records;
+  }
+  std::vector<double> head = ReadEcg(file, 0, kSeamTemplate);
+  const qint64 tailStart = records - kSeamTemplate - kSeamSearch;
+  std::vector<double> tail = ReadEcg(file, tailStart, kSeamTemplate + kSeamSearch);
+  if (head.empty() || tail.empty()) {
+    return records;
+  }
+  std::vector<double> start, window;
+  TakeMean(head, 0, kSeamTemplate, start);
+  qint64 best = records;
+  double bestScore = std::numeric_limits<double>::infinity();
+  for (qint64 at = 0; at <= kSeamSearch; ++at) {
+    TakeMean(tail, static_cast<std::size_t>(at), kSeamTemplate, window);
+    double score = 0.0;
+    for (std::size_t i = 0; i < start.size() && score < bestScore; ++i) {
+      const double d = window[i] - start[i];
+      score += d * d;
+    }
+    if (score <= bestScore) {  // a tie keeps the longer loop
+      bestScore = score;
+      best = tailStart + at;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -72,8 +147,13 @@ bool TEmuPlayback::Open(const QString& fileName) {
   Close();
   StartMs = Clock.NowMs();
   TakenCount = 0;
+  Position = 0;
   File.setFileName(fileName);
-  return File.open(QIODevice::ReadOnly);
+  if (!File.open(QIODevice::ReadOnly)) {
+    return false;
+  }
+  LoopRecords = SeamlessLoopLength(File);
+  return File.seek(0);
 }
 
 bool TEmuPlayback::Next(float& channel0, float& channel1) {
@@ -98,12 +178,15 @@ bool TEmuPlayback::ReadRecord(float& channel0, float& channel1) {
   }
   unsigned char record[kRecordSize];
   char* bytes = reinterpret_cast<char*>(record);
-  if (File.read(bytes, sizeof record) != static_cast<qint64>(sizeof record)) {
-    // End of the file (or a cut last record): start again from the first record.
+  if (Position >= LoopRecords ||
+      File.read(bytes, sizeof record) != static_cast<qint64>(sizeof record)) {
+    // The end of the loop (or of the file, or a cut last record): start again.
+    Position = 0;
     if (!File.seek(0) || File.read(bytes, sizeof record) != static_cast<qint64>(sizeof record)) {
       return false;
     }
   }
+  ++Position;
   const TRecordPair pair = DecodeRecord(record);
   channel0 = pair.Time;
   channel1 = pair.Value;

@@ -6,7 +6,9 @@
 // "device.emu" (ECG recorder): no header, 8 bytes per driver frame: channel 0 (ECG,
 // µV, before inversion and filtering) and channel 1 (temperature, °C) as little-endian
 // 32-bit floats. TEmuCapture writes it from a real device; TEmuPlayback replays it at
-// 500 records per second, looping.
+// 500 records per second, looping: a file of at least 23 s loops where its ECG best
+// matches its first 1.5 s (within its last 11.5 s), so that the beats go on across the
+// join in their rhythm; a shorter one loops whole.
 //
 // "device_mini.emu" (pulse sensor): text, one RR interval in ms per line, only read.
 // TEmuMiniPlayback delivers each value once the time since opening exceeds the sum of
@@ -80,6 +82,8 @@ class TEmuPlayback {
   QFile File;
   qint64 StartMs = 0;
   qint64 TakenCount = 0;
+  qint64 LoopRecords = 0;  // records played before the loop starts again
+  qint64 Position = 0;     // records read since the loop started
 };
 
 // Paced, looping playback of "device_mini.emu".

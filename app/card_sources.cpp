@@ -20,6 +20,9 @@ std::optional<TParticipantBody> TCardBodySource::Body() const {
 TReportCard ReportCardOf(const TPatientCard& card) {
   TReportCard r;
   r.Name = card.Identifier();
+  if (!card.DetailsVisible()) {
+    return r;  // what the card hides no report shows or prints
+  }
   r.Age = card.AgeText();
   r.Height = card.HeightCm();
   r.Weight = card.WeightKg();

@@ -20,7 +20,8 @@ class TCardBodySource : public TParticipantBodySource {
   const TPatientCard* card_;
 };
 
-// The card's identifier, age, height and weight for a report.
+// The card's identifier, age, height and weight for a report; the identifier alone while
+// the card's details are hidden.
 TReportCard ReportCardOf(const TPatientCard& card);
 
 }  // namespace velmora

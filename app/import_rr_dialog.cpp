@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,10 +15,16 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "platform/charts/rhythmogram_chart.h"
 #include "storage/lang.h"
@@ -25,6 +33,8 @@ namespace velmora {
 namespace {
 
 constexpr int kShownLines = 40;
+constexpr int kProgressDelayMs = 300;  // a quick read shows no progress window
+constexpr int kProgressTickMs = 50;
 const QColor kRhythmColour(0x2E, 0x6D, 0xA4);
 const QColor kErrorColour(0xB0, 0x20, 0x20);
 
@@ -146,22 +156,16 @@ TfmImportRR::TfmImportRR(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   connect(cbUnit, &QComboBox::currentIndexChanged, this, [this] {
-    if (!filling_) {
-      preview_.SetUnit(static_cast<TRRUnit>(cbUnit->currentData().toInt()));
-      ShowPreview();
-    }
+    const auto unit = static_cast<TRRUnit>(cbUnit->currentData().toInt());
+    Override([unit](TRRImportPreview& p) { p.SetUnit(unit); });
   });
   connect(cbColumn, &QComboBox::currentIndexChanged, this, [this] {
-    if (!filling_) {
-      preview_.SetColumn(cbColumn->currentData().toString());
-      ShowPreview();
-    }
+    const QString column = cbColumn->currentData().toString();
+    Override([column](TRRImportPreview& p) { p.SetColumn(column); });
   });
   connect(cbTimeColumn, &QComboBox::currentIndexChanged, this, [this] {
-    if (!filling_) {
-      preview_.SetTimeColumn(cbTimeColumn->currentData().toString());
-      ShowPreview();
-    }
+    const QString column = cbTimeColumn->currentData().toString();
+    Override([column](TRRImportPreview& p) { p.SetTimeColumn(column); });
   });
   resize(920, 640);
 }
@@ -195,27 +199,115 @@ void TfmImportRR::Browse() {
 }
 
 void TfmImportRR::OpenFile(const QString& path) {
-  QString error;
-  const bool read = preview_.Load(path, error);
+  if (busy_) {
+    return;
+  }
+  auto error = std::make_shared<QString>();
+  auto read = std::make_shared<bool>(false);
+  if (!RunOnCopy([path, error, read](TRRImportPreview& p, TRRImportProgress& progress) {
+        *read = p.Load(path, *error, &progress);
+      })) {
+    return;  // cancelled: the file shown before stays
+  }
   edtFile->setText(QDir::toNativeSeparators(path));
   FillColumnBoxes();
   ShowPreview();
-  if (!read) {
+  if (!*read) {
     lblError->setText(
-        LangText(u"mf.imp.err.read", QStringLiteral("Файл не удалось прочитать: %1")).arg(error));
+        LangText(u"mf.imp.err.read", QStringLiteral("Файл не удалось прочитать: %1")).arg(*error));
   }
+}
+
+void TfmImportRR::Override(std::function<void(TRRImportPreview&)> change) {
+  if (filling_ || busy_) {
+    return;
+  }
+  if (!RunOnCopy([change](TRRImportPreview& p, TRRImportProgress& progress) {
+        progress.Parsing = true;
+        change(p);
+      })) {
+    FillColumnBoxes();  // the boxes show what the preview was parsed with
+    ShowPreview();
+    return;
+  }
+  ShowPreview();
+}
+
+bool TfmImportRR::RunOnCopy(std::function<void(TRRImportPreview&, TRRImportProgress&)> work) {
+  auto copy = std::make_shared<TRRImportPreview>(preview_);
+  auto progress = std::make_shared<TRRImportProgress>();
+  // The copy and the progress belong to the thread as much as to us: a cancelled run
+  // goes on to its end alone.
+  QFuture<void> future =
+      QtConcurrent::run([copy, progress, work = std::move(work)] { work(*copy, *progress); });
+  busy_ = true;
+  const QList<QWidget*> controls = {btnBrowse, btnOK, cbUnit, cbColumn, cbTimeColumn};
+  QList<bool> enabled;
+  for (QWidget* control : controls) {
+    enabled.append(control->isEnabled());
+    control->setEnabled(false);
+  }
+
+  QProgressDialog window(this);
+  window.setObjectName(QStringLiteral("pdImport"));
+  window.setWindowTitle(windowTitle());
+  window.setCancelButtonText(LangText(u"mf.imp.cancel", QStringLiteral("Отмена")));
+  window.setWindowModality(Qt::WindowModal);
+  window.setAutoReset(false);
+  window.setAutoClose(false);
+  window.setMinimumDuration(kProgressDelayMs);
+  const QString reading = LangText(u"mf.imp.progress.read", QStringLiteral("Чтение файла…"));
+  const QString parsing = LangText(u"mf.imp.progress.parse", QStringLiteral("Разбор строк…"));
+  const auto update = [&window, progress, reading, parsing] {
+    const qint64 total = progress->Total;
+    if (progress->Parsing || total <= 0) {
+      window.setLabelText(parsing);
+      window.setRange(0, 0);  // the parser tells no progress: a busy bar
+    } else {
+      window.setLabelText(reading);
+      window.setRange(0, 1000);
+      window.setValue(static_cast<int>(progress->Done * 1000 / total));
+    }
+  };
+  update();
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, &window, update);
+  tick.start(kProgressTickMs);
+  QEventLoop loop;
+  QFutureWatcher<void> watcher;
+  connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+  connect(&window, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  watcher.setFuture(future);
+  if (!future.isFinished()) {
+    loop.exec();
+  }
+  tick.stop();
+  const bool cancelled = window.wasCanceled();
+  progress->Cancelled = cancelled;
+  for (int i = 0; i < controls.size(); ++i) {
+    controls[i]->setEnabled(enabled[i]);
+  }
+  busy_ = false;
+  if (cancelled) {
+    return false;
+  }
+  preview_ = std::move(*copy);
+  return true;
 }
 
 void TfmImportRR::FillColumnBoxes() {
   filling_ = true;
   cbUnit->setCurrentIndex(cbUnit->findData(static_cast<int>(preview_.Unit())));
   const QString detect = LangText(u"mf.imp.column.auto", QStringLiteral("определить"));
-  for (QComboBox* box : {cbColumn, cbTimeColumn}) {
+  const std::pair<QComboBox*, QString> boxes[] = {{cbColumn, preview_.Column()},
+                                                  {cbTimeColumn, preview_.TimeColumn()}};
+  for (const auto& [box, chosen] : boxes) {
     box->clear();
     box->addItem(detect, QString());
     for (const QString& name : preview_.Header()) {
       box->addItem(name, name);
     }
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
     box->setEnabled(!preview_.Header().isEmpty());
   }
   filling_ = false;

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 #include "app/rr_import_preview.h"
 
 class QComboBox;
@@ -32,6 +34,8 @@ class TfmImportRR : public QDialog {
                QString& examinationID);
 
   // Reads a file as "Choose..." does (tests and the screenshot harness call it directly).
+  // Reading and parsing run in another thread; a long one shows its progress with Cancel
+  // (the file shown before stays), and the dialog answers meanwhile.
   void OpenFile(const QString& path);
   const TRRImportPreview& Preview() const { return preview_; }
 
@@ -56,12 +60,19 @@ class TfmImportRR : public QDialog {
   // Shows the preview's state: lines, combos, summary, error, chart, OK.
   void ShowPreview();
   void FillColumnBoxes();
+  // Runs `work` on a copy of the preview in another thread, with a progress window after
+  // a moment; the copy takes the preview's place when done. False when cancelled (the
+  // preview stays as it was).
+  bool RunOnCopy(std::function<void(TRRImportPreview&, TRRImportProgress&)> work);
+  // An override chosen in a box: parsed again, or the box set back when cancelled.
+  void Override(std::function<void(TRRImportPreview&)> change);
 
   TRRImportPreview preview_;
   QString participantFolder_;
   QString examinationID_;
   QString lastFolder_;
   bool filling_ = false;
+  bool busy_ = false;
 };
 
 // "hh:mm:ss" (or "mm:ss" under an hour) of a duration in seconds.

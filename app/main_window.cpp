@@ -341,7 +341,8 @@ void TfmMain::showEvent(QShowEvent* event) {
 }
 
 void TfmMain::OnFirstShow() {
-  SetVisiblePatientInfo(true);
+  // Shown without the password only where the installation sets none.
+  SetVisiblePatientInfo(!password_.Configured());
   sbPatientView->setToolTip(texts_.l2);
   lblListCaption->setText(QStringLiteral("  ") + texts_.l4);
   fcTV->ShowForm(fmPatientTV_, TFormTransition::ftAlpha, 500);

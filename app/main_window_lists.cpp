@@ -121,8 +121,14 @@ void TfmMain::SetVisiblePatientInfo(bool visible) {
   QString reason;
   if (!visible && password_.State() == TPasswordStore::TState::Broken) {
     reason = password_.Problem();
+  } else if (!visible) {
+    reason = LangText(u"mf.card.hidden",
+                      QStringLiteral("Личные данные скрыты. Чтобы показать их, выберите "
+                                     "«%1» и введите пароль."))
+                 .arg(actions_.PatientInfo->text().remove(u'&'));
   }
   card_->SetDetailsVisible(visible, reason);
+  review_->CardChanged();  // the report shows exactly what the card shows
 }
 
 void TfmMain::SetPatientObservationView(bool patient, bool isRefresh) {

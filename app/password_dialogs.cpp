@@ -35,6 +35,9 @@ TfmChangePwd::TfmChangePwd(QWidget* parent) : QDialog(parent) {
   setWindowTitle(LangText(u"cpf.caption", QStringLiteral("Смена пароля")));
   msgWrong_ = LangText(u"cpf.msg1", QStringLiteral("Неверный пароль"));
   msgMismatch_ = LangText(u"cpf.msg2", QStringLiteral("Ошибка в написании пароля"));
+  msgEmpty_ = LangText(u"cpf.msg.empty",
+                       QStringLiteral("Новый пароль пуст: личные данные откроет любой, кто "
+                                      "нажмёт OK. Оставить пустой пароль?"));
   auto* form = new QFormLayout;
   OldPswd = PasswordField(this, "OldPswd");
   NewPswd = PasswordField(this, "NewPswd");
@@ -87,7 +90,17 @@ void TfmChangePwd::OnOk() {
     ShowError(this, msgMismatch_);
     return;
   }
-  accept();  // an empty new password is accepted
+  if (NewPswd->text().isEmpty()) {
+    // An empty password leaves the data open to anyone who presses OK: only on purpose.
+    QMessageBox box(QMessageBox::Warning, windowTitle(), msgEmpty_,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) {
+      NewPswd->setFocus();
+      return;
+    }
+  }
+  accept();
 }
 
 TfmAboutPatient::TfmAboutPatient(TPasswordStore& store, TfmChangePwd* changePwd, QWidget* parent)

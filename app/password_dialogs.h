@@ -19,7 +19,8 @@ class TfmChangePwd : public QDialog {
   explicit TfmChangePwd(QWidget* parent = nullptr);
 
   // Clears the fields and shows the dialog modally; on OK (the old password matched
-  // `store` and the new one was typed twice alike) `newPwd` is the new password.
+  // `store` and the new one was typed twice alike; an empty one only when the operator
+  // confirms it) `newPwd` is the new password.
   bool Execute(const TPasswordStore& store, QString& newPwd);
 
   QLineEdit* OldPswd;
@@ -31,6 +32,7 @@ class TfmChangePwd : public QDialog {
   const TPasswordStore* store_ = nullptr;
   QString msgWrong_;
   QString msgMismatch_;
+  QString msgEmpty_;
 };
 
 class TfmAboutPatient : public QDialog {

@@ -17,8 +17,7 @@ namespace {
 constexpr char kScheme[] = "pbkdf2-sha256";
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
-constexpr int kMinIterations = 1000;       // below this a record is not ours
-constexpr int kMaxIterations = 100000000;  // above this checking would hang the window
+constexpr int kMinIterations = 1000;  // below this a record is not ours
 constexpr qint64 kMaxFileBytes = 4096;
 
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations) {
@@ -39,6 +38,17 @@ struct TRecord {
   QByteArray key;
 };
 
+// The record's count of rounds, when it has the record's form; 0 otherwise.
+qint64 RecordIterations(const QString& record) {
+  const QStringList parts = record.trimmed().split(u'$');
+  if (parts.size() != 4 || parts[0] != QLatin1StringView(kScheme)) {
+    return 0;
+  }
+  bool ok = false;
+  const qint64 iterations = parts[1].toLongLong(&ok);
+  return ok ? iterations : 0;
+}
+
 std::optional<TRecord> ParseRecord(const QString& record) {
   const QStringList parts = record.trimmed().split(u'$');
   if (parts.size() != 4 || parts[0] != QLatin1StringView(kScheme)) {
@@ -47,7 +57,7 @@ std::optional<TRecord> ParseRecord(const QString& record) {
   TRecord r;
   bool ok = false;
   r.iterations = parts[1].toInt(&ok);
-  if (!ok || r.iterations < kMinIterations || r.iterations > kMaxIterations) {
+  if (!ok || r.iterations < kMinIterations || r.iterations > kMaxPasswordIterations) {
     return std::nullopt;
   }
   const auto salt =
@@ -100,6 +110,7 @@ void TPasswordStore::Load(const QString& passwordFile,
   defaultPassword_.clear();
   problem_.clear();
   const QFileInfo info(passwordFile);
+  configured_ = info.exists() || defaultPassword.has_value();
   if (!info.exists()) {
     if (defaultPassword) {
       state_ = TState::Default;
@@ -113,15 +124,45 @@ void TPasswordStore::Load(const QString& passwordFile,
     return;
   }
   state_ = TState::Broken;
-  QFile file(passwordFile);
-  if (!info.isFile() || info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
-    problem_ = LangText(u"apf.err.unreadable",
-                        QStringLiteral("Файл пароля \"Options.dat\" не читается: %1"))
-                   .arg(info.isFile() && info.size() <= kMaxFileBytes ? file.errorString()
-                                                                      : QStringLiteral("?"));
+  const QString unreadable = LangText(
+      u"apf.err.unreadable", QStringLiteral("Файл пароля \"Options.dat\" не читается: %1"));
+  if (info.isDir()) {
+    problem_ = unreadable.arg(LangText(u"apf.err.folder", QStringLiteral("это папка")));
     return;
   }
-  const QString text = QString::fromUtf8(file.readAll()).trimmed();
+  if (!info.isFile()) {
+    problem_ = unreadable.arg(LangText(u"apf.err.special", QStringLiteral("это не обычный файл")));
+    return;
+  }
+  if (info.size() > kMaxFileBytes) {
+    problem_ = unreadable.arg(
+        LangText(u"apf.err.size", QStringLiteral("%1 байт, а файл пароля не бывает больше %2 байт"))
+            .arg(info.size())
+            .arg(kMaxFileBytes));
+    return;
+  }
+  QFile file(passwordFile);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) {
+    bytes = file.read(kMaxFileBytes + 1);
+  }
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    problem_ = unreadable.arg(file.errorString());
+    return;
+  }
+  const QString text = QString::fromUtf8(bytes).trimmed();
+  const qint64 iterations = RecordIterations(text);
+  if (iterations > kMaxPasswordIterations) {
+    // Checking it would hold the window for as long as the file asks.
+    problem_ = LangText(u"apf.err.iterations",
+                        QStringLiteral("Файл пароля \"Options.dat\" требует %1 повторов "
+                                       "хеширования, а программа принимает не больше %2. Удалите "
+                                       "его, чтобы вернуться к паролю по умолчанию из "
+                                       "\"options.ini\"."))
+                   .arg(iterations)
+                   .arg(kMaxPasswordIterations);
+    return;
+  }
   if (!IsPasswordRecord(text)) {
     problem_ = LangText(u"apf.err.malformed",
                         QStringLiteral("Файл пароля \"Options.dat\" повреждён или записан в "
@@ -166,6 +207,7 @@ bool TPasswordStore::Change(const QString& password, QString* error) {
   state_ = TState::Stored;
   record_ = record;
   problem_.clear();
+  configured_ = true;
   return true;
 }
 

@@ -14,6 +14,9 @@
 namespace velmora {
 
 inline constexpr int kPasswordIterations = 310000;
+// A record asking for more rounds is refused: checking it would hold the window for
+// seconds or minutes at each attempt.
+inline constexpr int kMaxPasswordIterations = 1000000;
 inline constexpr char16_t kDefaultPasswordKey[] = u"DefaultPassword";
 
 // "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>" for `password` with a fresh
@@ -39,6 +42,9 @@ class TPasswordStore {
   void Load(const QString& passwordFile, const std::optional<QString>& defaultPassword);
 
   TState State() const { return state_; }
+  // Whether the installation protects the card at all: a password file (usable or not)
+  // or a default password. Then the card's details start hidden.
+  bool Configured() const { return configured_; }
   // Why no password opens the data (empty unless Broken), in the operator's language.
   QString Problem() const { return problem_; }
   bool Check(const QString& password) const;
@@ -49,6 +55,7 @@ class TPasswordStore {
  private:
   QString file_;
   TState state_ = TState::Broken;
+  bool configured_ = false;
   QString record_;           // Stored
   QString defaultPassword_;  // Default
   QString problem_;

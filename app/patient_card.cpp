@@ -189,7 +189,7 @@ TPatientCard::TPatientCard(QWidget* parent) : QWidget(parent) {
   lblHidden = new QLabel(this);
   lblHidden->setObjectName(QStringLiteral("lblHidden"));
   lblHidden->setWordWrap(true);
-  lblHidden->setContentsMargins(16, 16, 16, 16);
+  lblHidden->setMargin(16);
   lblHidden->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblHidden->hide();
 

@@ -5,8 +5,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
+#include <string>
+#include <vector>
 
+#include "acquisition/whole_file.h"
+#include "platform/text_codec.h"
 #include "storage/lang.h"
 #include "tools/import/import_examination.h"
 #include "tools/import/import_header.h"
@@ -78,28 +83,70 @@ QString LocalizedImportMessage(const std::string& message) {
   return text;
 }
 
-bool TRRImportPreview::Load(const QString& path, QString& error) {
+bool TRRImportPreview::Load(const QString& path, QString& error, TRRImportProgress* progress) {
   Clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
+  error.clear();
+  // The reasons the operator can act on, in the program's language; the open below is
+  // what refuses.
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    error = LangText(u"mf.imp.err.folder", QStringLiteral("это папка, а не файл"));
     return false;
   }
-  if (file.size() > kMaxFileBytes) {
-    error = QStringLiteral("> %1 MiB").arg(kMaxFileBytes >> 20);
+  if (info.exists() && !info.isFile()) {
+    error = LangText(u"mf.imp.err.special",
+                     QStringLiteral("это не обычный файл (устройство или канал)"));
     return false;
   }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString();
+  const std::filesystem::path file(QFile::encodeName(path).toStdString());
+  TInputFile in;
+  std::string why;
+  if (!in.Open(file, why)) {
+    error = QString::fromStdString(why);
     return false;
   }
-  SetBytes(bytes, QFileInfo(path).absoluteFilePath());
+  const QString tooLarge =
+      LangText(u"mf.imp.err.size", QStringLiteral("файл больше %1 МиБ")).arg(kMaxFileBytes >> 20);
+  if (in.Size() > static_cast<std::uintmax_t>(kMaxFileBytes)) {
+    error = tooLarge;
+    return false;
+  }
+  if (progress != nullptr) {
+    progress->Total = static_cast<qint64>(in.Size());
+  }
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(in.Size()));
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (;;) {
+    if (progress != nullptr && progress->Cancelled) {
+      return false;
+    }
+    const std::ptrdiff_t got = in.Read(buffer.data(), buffer.size(), why);
+    if (got < 0) {
+      error = QString::fromStdString(why);
+      return false;
+    }
+    if (got == 0) {
+      break;
+    }
+    if (bytes.size() + got > kMaxFileBytes) {
+      error = tooLarge;  // it grew while being read
+      return false;
+    }
+    bytes.append(buffer.data(), got);
+    if (progress != nullptr) {
+      progress->Done = bytes.size();
+    }
+  }
+  if (progress != nullptr) {
+    progress->Parsing = true;
+  }
+  SetBytes(bytes, info.absoluteFilePath());
   return true;
 }
 
 void TRRImportPreview::SetBytes(const QByteArray& bytes, const QString& sourceName) {
-  bytes_ = bytes;
+  bytes_ = Utf8OfTextFile(bytes);
   source_ = sourceName;
   header_ = ImportHeader(bytes_);
   // A column chosen for another file would not be found in this one.

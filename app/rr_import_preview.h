@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 #include "interchange/rr_import.h"
 
 namespace velmora {
@@ -20,15 +22,29 @@ struct TRRImportSummary {
   double MaxMs = 0;
 };
 
+// How far a Load has come, shared with the thread that runs it. Cancelled stops the
+// reading; a parse that has begun runs to its end (at most kMaxImportLines lines).
+struct TRRImportProgress {
+  std::atomic<qint64> Done{0};   // bytes read
+  std::atomic<qint64> Total{0};  // bytes to read
+  std::atomic<bool> Parsing{false};
+  std::atomic<bool> Cancelled{false};
+};
+
+// A value: a copy can be loaded or parsed in another thread and then take the place of
+// the one shown.
 class TRRImportPreview {
  public:
   // Larger files are refused before they are read (a day of beats is about 1 MiB).
   static constexpr qint64 kMaxFileBytes = qint64{256} << 20;
 
-  // Reads `path` and parses it with the current overrides. False with `error` when the
-  // file cannot be read; the preview is then empty.
-  bool Load(const QString& path, QString& error);
-  // The same for bytes at hand; `sourceName` is what the examination records as source.
+  // Reads `path` and parses it with the current overrides. Only a regular file is read
+  // (a FIFO or a device is refused before a byte is read, as the command-line tools do),
+  // of at most kMaxFileBytes. False with `error` when the file cannot be read or
+  // `progress` was cancelled (then `error` is empty); the preview is then empty.
+  bool Load(const QString& path, QString& error, TRRImportProgress* progress = nullptr);
+  // The same for bytes at hand (UTF-8, or UTF-16 as spreadsheets save "Unicode text");
+  // `sourceName` is what the examination records as source.
   void SetBytes(const QByteArray& bytes, const QString& sourceName);
   void Clear();
 
@@ -37,6 +53,9 @@ class TRRImportPreview {
   void SetColumn(const QString& column);
   void SetTimeColumn(const QString& column);
   TRRUnit Unit() const { return options_.Unit; }
+  // The columns chosen (empty: found by the parser).
+  QString Column() const { return QString::fromStdString(options_.Column); }
+  QString TimeColumn() const { return QString::fromStdString(options_.TimeColumn); }
 
   bool HasFile() const { return !source_.isEmpty(); }
   const QString& Source() const { return source_; }

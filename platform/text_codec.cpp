@@ -1,7 +1,9 @@
 #include "platform/text_codec.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -70,6 +72,51 @@ QString DecodeTextFile(QByteArrayView bytes) {
     return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
   }
   return DecodeAnsi(bytes);
+}
+
+namespace {
+
+// UTF-16 without a byte-order mark: the order told by where the zero bytes are.
+std::optional<QStringConverter::Encoding> UnmarkedUtf16(QByteArrayView bytes) {
+  const qsizetype sample = std::min<qsizetype>(bytes.size(), 512) & ~qsizetype{1};
+  if (sample < 4) {
+    return std::nullopt;
+  }
+  qsizetype zeroHigh = 0, zeroLow = 0;  // zero bytes at odd and at even offsets
+  for (qsizetype i = 0; i < sample; i += 2) {
+    zeroLow += bytes[i] == '\0';
+    zeroHigh += bytes[i + 1] == '\0';
+  }
+  const qsizetype pairs = sample / 2;
+  if (zeroLow == 0 && zeroHigh * 2 >= pairs) {
+    return QStringConverter::Utf16LE;
+  }
+  if (zeroHigh == 0 && zeroLow * 2 >= pairs) {
+    return QStringConverter::Utf16BE;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QByteArray Utf8OfTextFile(const QByteArray& bytes) {
+  std::optional<QStringConverter::Encoding> encoding;
+  qsizetype skip = 0;
+  if (bytes.startsWith("\xFF\xFE")) {
+    encoding = QStringConverter::Utf16LE;
+    skip = 2;
+  } else if (bytes.startsWith("\xFE\xFF")) {
+    encoding = QStringConverter::Utf16BE;
+    skip = 2;
+  } else {
+    encoding = UnmarkedUtf16(bytes);
+  }
+  if (!encoding) {
+    return bytes;
+  }
+  QStringDecoder decoder(*encoding);
+  const QString text = decoder(QByteArrayView(bytes).sliced(skip));
+  return text.toUtf8();
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {

@@ -21,6 +21,13 @@ QByteArray EncodeAnsi(QStringView text);
 // selects that encoding (the mark itself is dropped), otherwise Windows-1251.
 QString DecodeTextFile(QByteArrayView bytes);
 
+// The bytes of a text file that other programs wrote as UTF-8: UTF-16 with a byte-order
+// mark, or without one when the zero bytes show it (every second byte of the first 512
+// is zero, at the same place in each pair, and no other is: text in any single-byte or
+// UTF-8 form holds no zero byte), is converted and its mark dropped; anything else is
+// returned unchanged.
+QByteArray Utf8OfTextFile(const QByteArray& bytes);
+
 // The same conversions for code without Qt strings: UTF-8 in, UTF-8 out.
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);

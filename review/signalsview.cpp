@@ -160,6 +160,10 @@ void TfmSignalsview::SetCardSource(std::function<TReportCard()> source) {
   FCardSource = std::move(source);
 }
 
+void TfmSignalsview::CardChanged() {
+  tsECGResults->ShowReport(FDocument, FCardSource ? FCardSource() : TReportCard{});
+}
+
 void TfmSignalsview::SetSessionID(const QString& sessionID) {
   if (sessionID == FPrevSessionID) {
     return;
@@ -213,7 +217,7 @@ void TfmSignalsview::DocumentChanged() {
       FDocument.IsBeatsOnly()
           ? LangText(u"svf.export.edf_rr", QStringLiteral("EDF+ (ритмограмма и удары)…"))
           : LangText(u"svf.export.edf", QStringLiteral("EDF+ (ЭКГ и удары)…")));
-  tsECGResults->ShowReport(FDocument, FCardSource ? FCardSource() : TReportCard{});
+  CardChanged();
 }
 
 bool TfmSignalsview::SaveChanges(bool showMessage) {

@@ -40,6 +40,8 @@ class TfmSignalsview : public QWidget {
   void SetDatabase(TDB* db);
   void SetBodySource(const TParticipantBodySource* source);
   void SetCardSource(std::function<TReportCard()> source);
+  // The card's values changed or were hidden or shown: the report is filled again.
+  void CardChanged();
 
   void SetSessionID(const QString& sessionID);
   // Stores IgnoreInvalidRR and, when modified, the beats (asking first with showMessage).

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -165,6 +166,9 @@ int main(int argc, char* argv[]) {
   w.findChild<QSpinBox*>(QStringLiteral("EAntro1"))->setValue(167);
   w.findChild<QSpinBox*>(QStringLiteral("EAntro5"))->setValue(61);
   w.SaveChanges();
+  // A password is configured: the details start hidden until it is typed.
+  Save(&w, QStringLiteral("00-card-hidden"));
+  w.SetVisiblePatientInfo(true);
   Save(&w, QStringLiteral("01-participants"));
 
   // The dialogs of the card and the list.
@@ -259,8 +263,22 @@ int main(int argc, char* argv[]) {
   const QString good = files.filePath(QStringLiteral("holter-export.csv"));
   const QString bad = files.filePath(QStringLiteral("rr-list.txt"));
   WriteSampleIntervals(good, bad);
-  OnNextModal([good, bad](QWidget* modal) {
+  // A long file: the progress window while it is read.
+  const QString longFile = files.filePath(QStringLiteral("long.txt"));
+  {
+    QFile out(longFile);
+    if (out.open(QIODevice::WriteOnly)) {
+      out.write(QByteArray("800\n820\n").repeated(1'000'000));
+    }
+  }
+  OnNextModal([good, bad, longFile](QWidget* modal) {
     auto* dialog = qobject_cast<TfmImportRR*>(modal);
+    QTimer::singleShot(600, dialog, [dialog] {
+      if (auto* progress = dialog->findChild<QProgressDialog*>()) {
+        Save(progress, QStringLiteral("13b-import-rr-progress"));
+      }
+    });
+    dialog->OpenFile(longFile);
     dialog->OpenFile(bad);
     Save(dialog, QStringLiteral("14-import-rr-error"));
     dialog->OpenFile(good);

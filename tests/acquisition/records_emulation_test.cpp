@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -175,6 +178,66 @@ TEST(EcgEmulation, RecordsWithoutAFiniteEcgValueAreSkipped) {
   clock.Now += 1000;
   EXPECT_TRUE(Drain(playback).empty());
   EXPECT_EQ(playback.Taken(), 500);
+}
+
+// A recording cut at any moment must not put an odd interval into the rhythm at every
+// loop: the beats go on across the join as the recording had them.
+TEST(EcgEmulation, TheLoopJoinsTheBeatsInTheirRhythm) {
+  // Narrow R waves on a slow baseline; the intervals repeat a breathing-like cycle. The
+  // recording ends 0.7 s after its last beat and starts 0.45 s before its first, so a
+  // plain loop would give a 1.15 s interval.
+  const double cycle[] = {0.82, 0.88, 0.94, 0.90, 0.86};
+  std::vector<double> beats;
+  for (double t = 0.45; beats.size() < 45; t += cycle[beats.size() % 5]) {
+    beats.push_back(t);
+  }
+  const double length = beats.back() + 0.7;
+  const auto records = static_cast<int>(length * kEcgSampleRate);
+  QByteArray bytes;
+  for (int n = 0; n < records; ++n) {
+    const double t = static_cast<double>(n) / kEcgSampleRate;
+    double ecg = 80.0 * std::sin(2 * M_PI * 0.07 * t);
+    for (double beat : beats) {
+      ecg += 1000.0 * std::max(0.0, 1.0 - std::abs(t - beat) / 0.012);
+    }
+    const float values[2] = {static_cast<float>(ecg), 34.0f};
+    bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+  }
+  QTemporaryDir dir;
+  const QString name = dir.filePath("device.emu");
+  WriteBytes(name, bytes);
+
+  FakeClock clock;
+  TEmuPlayback playback(clock);
+  ASSERT_TRUE(playback.Open(name));
+  std::vector<float> played;
+  for (int step = 0; step < 3 * records / 500; ++step) {
+    clock.Now += 1000;
+    float ecg = 0;
+    float temperature = 0;
+    while (playback.Next(ecg, temperature)) {
+      played.push_back(ecg);
+    }
+  }
+  // The R waves as the played samples show them; every interval is one of the cycle's.
+  std::vector<double> intervals;
+  long last = -1;
+  for (std::size_t i = 1; i + 1 < played.size(); ++i) {
+    if (played[i] > 500 && played[i] >= played[i - 1] && played[i] > played[i + 1]) {
+      if (last >= 0) {
+        intervals.push_back((static_cast<double>(i) - static_cast<double>(last)) * 1000.0 /
+                            kEcgSampleRate);
+      }
+      last = static_cast<long>(i);
+    }
+  }
+  ASSERT_GT(intervals.size(), 2 * beats.size());  // two joins at least
+  for (double interval : intervals) {
+    const bool inCycle = std::any_of(std::begin(cycle), std::end(cycle), [&](double c) {
+      return std::abs(c * 1000 - interval) <= 2.0;
+    });
+    EXPECT_TRUE(inCycle) << interval << " ms";
+  }
 }
 
 struct MiniStep {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -255,6 +256,19 @@ class EndToEndTest : public QObject {
     QVERIFY(QFileInfo::exists(LanguageFolder() + QStringLiteral("Conclusion.Russian.rtf")));
     QVERIFY2(report->toPlainText().contains(QStringLiteral("Соколова")),
              qPrintable(report->toPlainText().left(300)));
+    // A password is configured, so the card started hidden: the report names the
+    // participant but shows none of the hidden details until the card shows them.
+    const QRegularExpression age(QStringLiteral("Возраст, лет\\s*41"));
+    const QString body = QStringLiteral("167 / 61");
+    QVERIFY(!w_->Card()->DetailsVisible());
+    QVERIFY(!report->toPlainText().contains(age));
+    QVERIFY(!report->toPlainText().contains(body));
+    w_->SetVisiblePatientInfo(true);
+    QVERIFY2(report->toPlainText().contains(age) && report->toPlainText().contains(body),
+             qPrintable(report->toPlainText().left(400)));
+    w_->SetVisiblePatientInfo(false);
+    QVERIFY(!report->toPlainText().contains(age));
+    QVERIFY(!report->toPlainText().contains(body));
 
     // Edit a beat and save: the record keeps one beat less.
     review->Document().DeleteBeat(static_cast<int>(beats / 2));

@@ -127,8 +127,9 @@ class EnglishTextsTest : public QObject {
     QVERIFY(done && w.Database().MarkRecorded(done->ID, 1).Written);
     w.sbPatientViewClick();
     w.UpdateIdle();
+    w.SetVisiblePatientInfo(true);  // a password is configured: the details start hidden
     QStringList found = CyrillicTexts(&w);
-    w.SetVisiblePatientInfo(false);  // the hidden card tells why, when it does
+    w.SetVisiblePatientInfo(false);  // the hidden card tells why and how to show it
     found << CyrillicTexts(&w);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
   }

@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTabWidget>
+
+#include <sys/stat.h>
 
 #include "app/data_tree.h"
 #include "app/import_rr_dialog.h"
@@ -15,6 +19,7 @@
 #include "app/rr_import_preview.h"
 #include "app/startup.h"
 #include "app_test_support.h"
+#include "platform/text_codec.h"
 #include "storage/info_file.h"
 #include "storage/lang.h"
 
@@ -126,6 +131,108 @@ class ImportRRTest : public QObject {
     QVERIFY(preview.Valid());
     QCOMPARE(preview.Summary().MeanMs, 1000.0);
     QCOMPARE(preview.FirstLines(2), (QStringList{"RR", "0.9"}));
+  }
+
+  // Only a regular file of bounded size is read, as the command-line importer does: a
+  // device would be read until memory runs out, a FIFO without a writer would block.
+  void previewReadsOnlyRegularFilesOfBoundedSize() {
+    const QString zero = root_->path() + QStringLiteral("/zero.txt");
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = root_->path() + QStringLiteral("/fifo.txt");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = root_->path() + QStringLiteral("/huge.txt");
+    {
+      QFile f(huge);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(TRRImportPreview::kMaxFileBytes + 1));
+    }
+    const struct {
+      QString path;
+      QString says;
+    } cases[] = {
+        {zero, QStringLiteral("не обычный файл")},
+        {fifo, QStringLiteral("не обычный файл")},
+        {root_->path(), QStringLiteral("папка")},
+        {huge, QStringLiteral("256 МиБ")},
+    };
+    for (const auto& c : cases) {
+      TRRImportPreview preview;
+      QString error;
+      QVERIFY2(!preview.Load(c.path, error), qPrintable(c.path));
+      QVERIFY2(error.contains(c.says), qPrintable(c.path + u' ' + error));
+      QVERIFY(!preview.HasFile());
+    }
+  }
+
+  // Spreadsheets save "Unicode text" as UTF-16: read like the same table in UTF-8, with
+  // the byte-order mark and, where the zero bytes show it safely, without one.
+  void previewReadsUtf16Tables() {
+    const QString table = QStringLiteral("Время\tRR (ms)\r\n0,8\t800\r\n1,6\t810\r\n");
+    const QString ascii = QStringLiteral("time\tRR\r\n0.8\t800\r\n1.6\t810\r\n");
+    const auto utf16 = [](const QString& text, QStringConverter::Encoding encoding, bool mark) {
+      QStringEncoder encoder(
+          encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+      return QByteArray(encoder(text));
+    };
+    const struct {
+      const char* name;
+      QByteArray bytes;
+      QStringList header;
+    } cases[] = {
+        {"LE with mark", utf16(table, QStringConverter::Utf16LE, true), {"Время", "RR (ms)"}},
+        {"BE with mark", utf16(table, QStringConverter::Utf16BE, true), {"Время", "RR (ms)"}},
+        {"LE without mark", utf16(ascii, QStringConverter::Utf16LE, false), {"time", "RR"}},
+        {"BE without mark", utf16(ascii, QStringConverter::Utf16BE, false), {"time", "RR"}},
+    };
+    for (const auto& c : cases) {
+      TRRImportPreview preview;
+      QString error;
+      QVERIFY2(preview.Load(WriteFile(QStringLiteral("u16.txt"), c.bytes), error), c.name);
+      QVERIFY2(preview.Valid(), qPrintable(QString::fromLatin1(c.name) + u' ' +
+                                           QString::fromStdString(preview.Error().Message)));
+      QCOMPARE(preview.Header(), c.header);
+      QCOMPARE(preview.Summary().Count, 2);
+      QCOMPARE(preview.Summary().MeanMs, 805.0);
+      QCOMPARE(preview.FirstLines(1), QStringList{c.header.join(u'\t')});
+    }
+    // Text in a single-byte code page or UTF-8 holds no zero bytes: it stays as it is.
+    QCOMPARE(Utf8OfTextFile("RR\n800\n"), QByteArray("RR\n800\n"));
+    QCOMPARE(Utf8OfTextFile("\xEF\xBB\xBFRR\n"), QByteArray("\xEF\xBB\xBFRR\n"));
+  }
+
+  // A long file is read and parsed while the dialog answers: a progress window with
+  // Cancel, and a cancelled read leaves the dialog as it was.
+  void aLongFileLoadsWhileTheDialogAnswers() {
+    QByteArray bytes;
+    bytes.reserve(2'000'000 * 4);
+    for (int i = 0; i < 2'000'000; ++i) {
+      bytes += i % 2 == 0 ? "800\n" : "820\n";
+    }
+    const QString file = WriteFile(QStringLiteral("long.txt"), bytes);
+    TfmImportRR dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto progress = std::make_shared<bool>(false);
+    QTimer::singleShot(0, &dialog, [&dialog, progress] {
+      // Runs while OpenFile is still at work: the dialog's events are handled meanwhile.
+      auto* window = dialog.findChild<QProgressDialog*>();
+      *progress = window != nullptr && !dialog.btnBrowse->isEnabled();
+      if (window != nullptr) {
+        window->findChild<QPushButton*>()->click();  // Cancel
+      }
+    });
+    dialog.OpenFile(file);
+    QVERIFY(*progress);
+    QVERIFY(!dialog.Preview().HasFile());
+    QVERIFY(dialog.btnBrowse->isEnabled());
+
+    dialog.OpenFile(file);
+    QCOMPARE(dialog.Preview().Summary().Count, 2'000'000);
+    QCOMPARE(dialog.lblCount->text(), QLocale().toString(2'000'000));
+    QVERIFY(dialog.btnOK->isEnabled());
+    // An override parses again in the same way; the chosen unit is kept.
+    dialog.cbUnit->setCurrentIndex(dialog.cbUnit->findData(static_cast<int>(TRRUnit::Seconds)));
+    QCOMPARE(dialog.Preview().Unit(), TRRUnit::Seconds);
+    QVERIFY(!dialog.Preview().Valid());  // 800 s is no interval
   }
 
   // Each message the parser writes reaches the operator in the program's language.

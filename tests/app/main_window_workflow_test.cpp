@@ -104,7 +104,6 @@ class MainWindowWorkflowTest : public QObject {
   void freshDatabaseAddsAnUnnamedParticipant() {
     QCOMPARE(w_->PatientTV()->Model().rowCount(), 0);
     QVERIFY(w_->ToggleButton()->isHidden());
-    QVERIFY(w_->Card()->DetailsVisible());
     w_->AddPatient();
     QCOMPARE(Captions(), QStringList{QStringLiteral("Безымянный")});
     QCOMPARE(w_->PatientTV()->FocusedRow(), 0);
@@ -209,6 +208,7 @@ class MainWindowWorkflowTest : public QObject {
 
   void arrowKeysWalkTheCardFields() {
     w_->AddPatient();
+    w_->SetVisiblePatientInfo(true);
     const char* order[] = {"ENickName", "ESurname",   "EAge",        "EAddress",
                            "EPhone",    "EEducation", "EOccupation", "EJob"};
     Field("ENickName")->setFocus();
@@ -229,6 +229,11 @@ class MainWindowWorkflowTest : public QObject {
 
   void passwordHidesAndShowsThePersonalData() {
     w_->AddPatient();
+    // A default password is configured: the details start hidden, and the card says how
+    // to show them.
+    QVERIFY(!w_->Card()->DetailsVisible());
+    QVERIFY(Child<QLabel>("lblHidden")->text().contains(QStringLiteral("пароль")));
+    w_->SetVisiblePatientInfo(true);
     TfmAboutPatient* dialog = w_->AboutPatient();
     OnNextModal([dialog](QWidget*) { dialog->btnHide->click(); });
     w_->PatientInformation();
@@ -269,6 +274,7 @@ class MainWindowWorkflowTest : public QObject {
     QVERIFY(!w_->Card()->DetailsVisible());
     QVERIFY(QFileInfo(program_ + QStringLiteral("Options.dat")).size() > 40);
     Restart();
+    QVERIFY(!w_->Card()->DetailsVisible());  // every start, not only within one run
     QCOMPARE(w_->Password().State(), TPasswordStore::TState::Stored);
     QVERIFY(w_->Password().Check(QStringLiteral("новый")));
     QVERIFY(!w_->Password().Check(QStringLiteral("velmora")));
@@ -276,7 +282,6 @@ class MainWindowWorkflowTest : public QObject {
     // A damaged password file: nothing opens the data, and the card says why.
     WriteBytes(program_ + QStringLiteral("Options.dat"), QByteArray("\x01\x00\x02\x00", 4));
     Restart();
-    w_->SetVisiblePatientInfo(false);
     QVERIFY(!w_->Card()->DetailsVisible());
     const auto* reason = Child<QLabel>("lblHidden");
     QVERIFY(reason->isVisible() && reason->text().contains(QStringLiteral("Options.dat")));
@@ -294,6 +299,54 @@ class MainWindowWorkflowTest : public QObject {
     QCOMPARE(w_->AboutPatient()->Execute(), -1);
     QVERIFY(damaged->contains(QStringLiteral("Options.dat")));
     QVERIFY(!w_->Card()->DetailsVisible());
+  }
+
+  // Only an installation without any password shows the details at start; a password
+  // file that cannot be used keeps them hidden and tells the real reason.
+  void detailsStartShownOnlyWithoutAnyPassword() {
+    w_->close();
+    w_.reset();
+    WriteBytes(program_ + QStringLiteral("options.ini"), "EmulationDevice=1\r\nDeviceType=ecg\r\n");
+    Start();
+    QVERIFY(!w_->Password().Configured());
+    QVERIFY(w_->Card()->DetailsVisible());
+    QVERIFY(QDir().mkpath(program_ + QStringLiteral("Options.dat")));
+    Restart();
+    QVERIFY(!w_->Card()->DetailsVisible());
+    const QString reason = Child<QLabel>("lblHidden")->text();
+    QVERIFY2(reason.contains(QStringLiteral("Options.dat")) &&
+                 reason.contains(QStringLiteral("папка")) && !reason.contains(u'?'),
+             qPrintable(reason));
+  }
+
+  void anEmptyNewPasswordIsTakenOnlyWhenConfirmed() {
+    TPasswordStore store;
+    store.Load(program_ + QStringLiteral("Options.dat"), QStringLiteral("velmora"));
+    TfmChangePwd change;
+    auto* ok = change.findChild<QPushButton*>(QStringLiteral("btnOK"));
+    auto seen = std::make_shared<QStringList>();
+    OnNextModal([&change, ok, seen](QWidget*) {
+      change.OldPswd->setText(QStringLiteral("velmora"));
+      OnNextModal([&change, ok, seen](QWidget* box) {
+        *seen << qobject_cast<QMessageBox*>(box)->text();
+        Press(box, QMessageBox::No);
+        QTimer::singleShot(0, &change, [&change, ok, seen] {
+          *seen << QString::number(change.isVisible());  // "No": the dialog stays
+          OnNextModal([seen](QWidget* box) {
+            *seen << qobject_cast<QMessageBox*>(box)->text();
+            Press(box, QMessageBox::Yes);
+          });
+          ok->click();
+        });
+      });
+      ok->click();
+    });
+    QString newPwd = QStringLiteral("unchanged");
+    QVERIFY(change.Execute(store, newPwd));
+    QCOMPARE(seen->size(), 3);
+    QVERIFY2(seen->at(0).contains(QStringLiteral("пуст")), qPrintable(seen->at(0)));
+    QCOMPARE(seen->at(1), QStringLiteral("1"));
+    QCOMPARE(newPwd, QString());
   }
 
   void findMovesTheSelectionByTheBeginningOfTheName() {

@@ -1,7 +1,10 @@
 // The access password: a slow salted hash on disk, the installation default from
 // "options.ini", and password files that never turn into an empty password.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -87,9 +90,49 @@ TEST(PasswordStore, UnusableFilesAndMissingDefaultOpenNothing) {
     EXPECT_FALSE(store.Check(QStringLiteral("velmora"))) << c.name;
   }
   QFile::remove(file);
+
+  // The reason names what is wrong, never "?"; a record asking for more rounds than the
+  // program takes is refused before a single round is run (checking it would hold the
+  // window for a minute at each attempt).
+  const QByteArray slow =
+      "pbkdf2-sha256$100000000$c2FsdHNhbHRzYWx0c2FsdA==$" + QByteArray(32, 'k').toBase64() + "\r\n";
+  struct TReason {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  };
+  const TReason reasons[] = {
+      {"folder", [&] { ASSERT_TRUE(QDir().mkpath(file)); }, "папка"},
+      {"oversized", [&] { WriteFile(file, QByteArray(5000, 'x')); }, "5000"},
+      {"too slow", [&] { WriteFile(file, slow); }, "100000000"},
+  };
+  for (const TReason& r : reasons) {
+    QDir(file).removeRecursively();
+    QFile::remove(file);
+    r.make();
+    TPasswordStore store;
+    store.Load(file, QStringLiteral("velmora"));
+    EXPECT_EQ(store.State(), TPasswordStore::TState::Broken) << r.name;
+    EXPECT_TRUE(store.Configured()) << r.name;
+    EXPECT_TRUE(store.Problem().contains(QString::fromUtf8(r.says)))
+        << r.name << " " << store.Problem().toStdString();
+    EXPECT_FALSE(store.Problem().contains(u'?')) << r.name;
+    EXPECT_FALSE(store.Check(QStringLiteral("velmora"))) << r.name;
+  }
+  QDir(file).removeRecursively();
+  QFile::remove(file);
+  EXPECT_TRUE(IsPasswordRecord(
+      HashPassword(QString(), 1000)
+          .replace(QStringLiteral("$1000$"), QStringLiteral("$%1$").arg(kMaxPasswordIterations))));
+  EXPECT_FALSE(
+      IsPasswordRecord(HashPassword(QString(), 1000)
+                           .replace(QStringLiteral("$1000$"),
+                                    QStringLiteral("$%1$").arg(kMaxPasswordIterations + 1))));
+
   TPasswordStore noDefault;
   noDefault.Load(file, std::nullopt);
   EXPECT_EQ(noDefault.State(), TPasswordStore::TState::Broken);
+  EXPECT_FALSE(noDefault.Configured());  // no password at all: nothing to hide behind
   EXPECT_FALSE(noDefault.Check(QString()));
   EXPECT_FALSE(noDefault.Problem().isEmpty());
 

@@ -69,6 +69,19 @@ TEST_F(ImportTool, CreatesABeatsOnlyExaminationWithTheIntervals) {
   EXPECT_TRUE(fs::is_directory(participant_ / "Testblock0002"));
 }
 
+// Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
+TEST_F(ImportTool, ReadsAUtf16Table) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("time\tRR (ms)\r\n0.8\t800\r\n1.6\t810\r\n")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const TRun run =
+      RunProgram("velmora-import", Quoted(participant_) + " " + Quoted(Write("u16.txt", utf16)));
+  ASSERT_EQ(run.Status, 0) << run.Out;
+  EXPECT_NE(run.Out.find("2 intervals in ms, column \"RR (ms)\""), std::string::npos) << run.Out;
+}
+
 TEST_F(ImportTool, ABadFileCreatesNothingAndNamesTheLine) {
   const std::size_t before = Entries();
   struct TCase {

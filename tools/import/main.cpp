@@ -5,8 +5,9 @@
 // FILE holds one interval per line (ms or s, told apart by their size) or is a table
 // with a header row (comma, semicolon or tab separated) whose interval column is named
 // like "RR", "RR (ms)", "rr_s", "IBI" or "NN", or as --column says; a "time" column
-// (s) places the beats. Prints the new examination's folder. Exit status 0, or 2 with
-// the reason on stderr (the file's line named); then nothing was created.
+// (s) places the beats. UTF-8, or UTF-16 as spreadsheets save "Unicode text". Prints the new
+// examination's folder. Exit status 0, or 2 with the reason on stderr (the file's line named); then
+// nothing was created.
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include "acquisition/whole_file.h"
 #include "interchange/rr_import.h"
+#include "platform/text_codec.h"
 #include "tools/import/import_examination.h"
 
 namespace {
@@ -78,6 +80,8 @@ int Run(int argc, char** argv) {
   if (!velmora::ReadWholeFile(file, bytes, error, kMaxInputBytes)) {
     return Fail(error);
   }
+  // Spreadsheets save "Unicode text" as UTF-16; the parser reads UTF-8.
+  bytes = velmora::Utf8OfTextFile(QByteArray::fromStdString(bytes)).toStdString();
   velmora::TRRImport import;
   velmora::TRRImportError parse_error;
   if (!velmora::ParseRRImport(bytes, options, import, parse_error)) {
