@@ -135,7 +135,13 @@ bool TEmuCapture::Open(const QString& fileName) {
 }
 
 bool TEmuCapture::Append(float channel0, float channel1) {
-  return WriteRecord(Handle, channel0, channel1);
+  if (WriteRecord(Handle, channel0, channel1)) {
+    return true;
+  }
+  // A full disk: the capture ends at its last whole frame. A frame written later, when
+  // there is room again, would follow a gap in time (or a part frame shift all others).
+  Close();
+  return false;
 }
 
 void TEmuCapture::Close() {

@@ -51,6 +51,7 @@ class TEmuCapture {
   // Deletes an existing file and creates it anew, held exclusively until Close.
   bool Open(const QString& fileName);
   // Appends one frame's first two channel values; false when not open or not written.
+  // A failed write closes the capture: it keeps the frames written before it.
   bool Append(float channel0, float channel1);
   void Close();
   bool IsOpen() const { return Handle >= 0; }

@@ -47,6 +47,11 @@ TRRList BeatsFromRecords(std::span<const TRecordPair> records);
 // many were dropped.
 std::size_t DropDisorderedBeats(TRRList& beats);
 
+// How the review and the tools name the beats DropDisorderedBeats left out, after their
+// count.
+inline constexpr char kLeftOutBeatsText[] =
+    "beats left out (time unreadable or not after the one before)";
+
 // The beats of an "RR.bfd" file's bytes, flagged by a "badrr.dat" text whose positions
 // count the records as stored, then without the disordered ones (how many in *dropped).
 TRRList DecodeRecordingBeats(std::string_view recordFile, std::string_view excludedText,

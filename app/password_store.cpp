@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "platform/saved_file.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -192,16 +192,14 @@ bool TPasswordStore::Check(const QString& password) const {
 
 bool TPasswordStore::Change(const QString& password, QString* error) {
   const QString record = HashPassword(password);
-  QSaveFile file(file_);
-  bool ok = !record.isEmpty() && file.open(QIODevice::WriteOnly);
-  if (ok) {
-    const QByteArray bytes = record.toLatin1() + "\r\n";
-    ok = file.write(bytes) == bytes.size() && file.commit();
-  }
-  if (!ok) {
+  if (record.isEmpty()) {
     if (error != nullptr) {
-      *error = file.errorString();
+      *error = QStringLiteral("the password could not be hashed");
     }
+    return false;
+  }
+  // Whole or not at all: a failed save keeps the old file and the old password in force.
+  if (!SaveWholeFile(file_, record.toLatin1() + "\r\n", error)) {
     return false;
   }
   state_ = TState::Stored;

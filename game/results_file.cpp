@@ -1,7 +1,8 @@
 #include "game/results_file.h"
 
 #include <QDir>
-#include <QSaveFile>
+
+#include "platform/saved_file.h"
 
 namespace velmora::game {
 
@@ -47,13 +48,8 @@ bool WriteResults(const QString& dataFolder, const QString& player, const QDateT
   if (!QDir().mkpath(dataFolder)) {
     return false;
   }
-  QSaveFile file(QDir(dataFolder).filePath(QString::fromLatin1(kResultsFileName)));
-  if (!file.open(QIODevice::WriteOnly)) {
-    return false;
-  }
-  file.write("\xEF\xBB\xBF");
-  file.write(ResultsText(player, started, results).toUtf8());
-  return file.commit();
+  return SaveWholeFile(QDir(dataFolder).filePath(QString::fromLatin1(kResultsFileName)),
+                       "\xEF\xBB\xBF" + ResultsText(player, started, results).toUtf8(), nullptr);
 }
 
 }  // namespace velmora::game

@@ -27,10 +27,16 @@ inline constexpr int kTachogramRate = 4;  // samples per second of the RR signal
 // sample, 4 per second). Annotations: "R" at every beat of an ECG recording; for beats
 // only "RR=<ms, 1 decimal>" at every beat after the first (the interval ending there)
 // and "R" at the first; "Excluded interval" from each IsBad beat to the next. Data
-// records of 1 s; the last is filled with the last value. An unknown start is written as
-// 1985-01-01 00:00. The file is written under a hidden name beside its place and renamed
-// into it when complete: false with `error` when anything fails, and then an earlier
-// file of that name is left as it was.
+// records of 1 s; the last is filled with the last value; as many annotation signals as
+// the annotations need (one annotation per signal and record). An unknown start is
+// written as 1985-01-01 00:00.
+//
+// Refused with `error`, and nothing written: a sample not a number or beyond +-9,000,000
+// (the header keeps the range in 8 characters), beat times not running forward from 0 to
+// 10^7 s, more than 64 annotations per second of signal. The file is made in memory,
+// checked (its size against its header, read back whole by EDFlib) and then written
+// beside its place and renamed into it once on disk: false with `error` when anything
+// fails (a full disk included), and then an earlier file of that name is left as it was.
 bool WriteEdfPlus(const std::filesystem::path& file, const TEdfRecording& recording,
                   std::string& error);
 

@@ -60,9 +60,7 @@ TRecordingData LoadRecording(const QString& prefix) {
     problems << LocalText(error);
   }
   if (dropped > 0) {
-    problems << LeftOut(
-        QStringLiteral("beats left out (time unreadable or not after the one before)"), dropped,
-        QStringLiteral("RR.bfd"));
+    problems << LeftOut(QString::fromLatin1(kLeftOutBeatsText), dropped, QStringLiteral("RR.bfd"));
   }
   data.Problems = problems.join(QLatin1Char('\n'));
   return data;

@@ -1,11 +1,7 @@
 #include "review/report_output.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTextDocument>
-#include <cstdio>
 
 #include "platform/richtext/document_printer.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -13,50 +9,19 @@
 #include "storage/lang.h"
 
 namespace velmora {
-namespace {
-
-QString Folder(const QString& path) {
-  return QFileInfo(path).absolutePath();
-}
-
-}  // namespace
 
 bool SaveReportRtf(const QTextDocument& document, const QString& path, QString* error) {
-  if (richtext::SaveRtfFile(path, document))
-    return true;
-  if (error != nullptr)
-    *error =
-        QStringLiteral("%1: the report could not be written").arg(QDir::toNativeSeparators(path));
-  return false;
+  return richtext::SaveRtfFile(path, document, error);
 }
 
 bool SaveReportPdf(const QTextDocument& document, const QString& path, const QString& jobTitle,
                    QString* error) {
-  const auto fail = [&](const QString& why) {
+  if (document.isEmpty()) {
     if (error != nullptr)
-      *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+      *error = QDir::toNativeSeparators(path) + QStringLiteral(": the report is empty");
     return false;
-  };
-  // The printer writes to a file name of its own: a temporary one beside the target.
-  QTemporaryFile temporary(Folder(path) + QStringLiteral("/.report-XXXXXX.pdf"));
-  if (!temporary.open())
-    return fail(QStringLiteral("the folder is not writable"));
-  temporary.close();
-  if (richtext::ExportPdf(document, temporary.fileName(), jobTitle) < 1)
-    return fail(document.isEmpty() ? QStringLiteral("the report is empty")
-                                   : QStringLiteral("the PDF could not be written"));
-  QFile written(temporary.fileName());
-  if (written.size() == 0)
-    return fail(QStringLiteral("the PDF could not be written"));
-  written.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                         QFileDevice::ReadOther);
-  // rename() replaces an existing file in one step.
-  if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                  QFile::encodeName(path).constData()) != 0) {
-    return fail(QStringLiteral("the PDF could not be put in place"));
   }
-  temporary.setAutoRemove(false);
-  return true;
+  return richtext::ExportPdf(document, path, jobTitle, error) > 0;
 }
 
 bool SaveChosenReport(const QTextDocument& document, const QString& chosen, bool pdf,

@@ -1,9 +1,9 @@
 #include "storage/info_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
+#include "platform/saved_file.h"
 #include "platform/text_codec.h"
 #include "storage/name_value_lines.h"
 
@@ -75,17 +75,7 @@ InfoFileContent ReadInfoFile(const QString& fileName) {
 }
 
 bool WriteInfoFile(const QString& fileName, const QStringList& lines, InfoFileEncoding encoding) {
-  QSaveFile file(fileName);
-  // Unbuffered: a short write (full disk) then shows in write()'s result, where the
-  // buffered path can lose it before commit.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return false;
-  }
-  const QByteArray bytes = FormatInfoFile(lines, encoding);
-  if (file.write(bytes) != bytes.size()) {
-    return false;  // the partial copy is discarded with `file`; the old file stays
-  }
-  return file.commit();
+  return SaveWholeFile(fileName, FormatInfoFile(lines, encoding), nullptr);
 }
 
 qsizetype IndexOfInfoName(const QStringList& lines, QStringView name) {

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -16,6 +15,7 @@
 
 #include "platform/richtext/rtf_codepage.h"
 #include "platform/richtext/rtf_units.h"
+#include "platform/saved_file.h"
 
 namespace velmora::richtext {
 namespace {
@@ -521,16 +521,8 @@ QByteArray WriteRtf(const QTextDocument& document) {
   return RtfWriter(document).Write();
 }
 
-bool SaveRtfFile(const QString& path, const QTextDocument& document) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  const QByteArray rtf = WriteRtf(document);
-  if (file.write(rtf) != rtf.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool SaveRtfFile(const QString& path, const QTextDocument& document, QString* error) {
+  return SaveWholeFile(path, WriteRtf(document), error);
 }
 
 }  // namespace velmora::richtext

@@ -13,7 +13,8 @@ namespace velmora::richtext {
 
 QByteArray WriteRtf(const QTextDocument& document);
 
-// Writes through a temporary file, so a failed save leaves an existing file intact.
-bool SaveRtfFile(const QString& path, const QTextDocument& document);
+// Writes through a temporary file, so a failed save leaves an existing file intact; then
+// `error` (when given) says why.
+bool SaveRtfFile(const QString& path, const QTextDocument& document, QString* error = nullptr);
 
 }  // namespace velmora::richtext

@@ -13,6 +13,7 @@
 
 #include "acquisition/record_file.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
 
 namespace velmora {
 namespace {
@@ -145,6 +146,28 @@ TEST(EcgEmulation, CaptureReplacesTheFileAndReplaysAsCaptured) {
   ASSERT_TRUE(playback.Open(name));
   clock.Now += 6;
   EXPECT_EQ(Drain(playback), std::vector<float>({1, 2, 1}));
+}
+
+// On a full disk the capture ends at its last whole frame: a frame written after a gap
+// would put a jump in time into the capture, a part frame would shift all later ones.
+TEST(EcgEmulation, CaptureStopsAtTheFirstFailedWrite) {
+  test::TSmallDisk disk(64);
+  if (!disk.Mounted())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const QString name = QString::fromStdString((disk.Path() / "device.emu").string());
+  TEmuCapture capture;
+  ASSERT_TRUE(capture.Open(name));
+  disk.Fill(4096);
+  int written = 0;
+  while (written < 100000 &&
+         capture.Append(static_cast<float>(written + 1), static_cast<float>(101 + written))) {
+    ++written;
+  }
+  ASSERT_LT(written, 100000) << "the disk never filled";
+  std::filesystem::remove(disk.Path() / "filler");
+  EXPECT_FALSE(capture.Append(0, 0)) << "nothing is written after the failure";
+  EXPECT_FALSE(capture.IsOpen());
+  EXPECT_EQ(test::ReadBytes(name), EcgFrames(written));
 }
 
 // A record whose ECG value is not a number would poison the filters for good:

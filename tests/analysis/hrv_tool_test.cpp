@@ -164,7 +164,6 @@ TEST(HRVInput, BadFilesAreReportedWithTheirNameAndPlace) {
     const char* message;  // part of the error after the file name
   } cases[] = {
       {"header.bfd", "ECG DATA FILE\r\nno end of header", "no NUL byte"},
-      {"nan.bfd", RecordFile({0.0f, std::nanf("")}), "record 2: time is not a finite number"},
       {"word.txt", "800\n\n# note\nabc\n", ":4: not a positive RR interval"},
       {"negative.txt", "800\n-5\n", ":2:"},
       {"zero.txt", "0\n", ":1:"},
@@ -185,6 +184,14 @@ TEST(HRVInput, BadFilesAreReportedWithTheirNameAndPlace) {
   std::string error;
   EXPECT_FALSE(ReadHRVInputBeats(folder.path() / "missing.txt", beats, error));
   EXPECT_NE(error.find("missing.txt: cannot open"), std::string::npos) << error;
+
+  // A time that is no number is left out, as the review leaves it out, and named.
+  const fs::path nan = folder.path() / "nan.bfd";
+  WriteFile(nan, RecordFile({0.0f, std::nanf(""), 1.0f}));
+  std::vector<std::string> notices;
+  EXPECT_TRUE(ReadHRVInputBeats(nan, beats, error, &notices)) << error;
+  EXPECT_EQ(beats.size(), 2u);
+  EXPECT_EQ(notices, std::vector<std::string>{nan.string() + ": 1 " + kLeftOutBeatsText});
 }
 
 TEST(HRVInput, IntervalTextGivesBeatsAtTheCumulativeSums) {

@@ -1,5 +1,6 @@
 // velmora-export as a program on an examination folder: the EDF+ read back with EDFlib
-// (signal, header, annotations), the beats-only form, the CSV pair, and failures.
+// (signal, header, annotations), the beats-only form, the CSV pair, and failures (a full
+// disk, values an EDF+ file cannot hold) that keep an earlier output.
 
 #include <edflib.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "acquisition/record_codec.h"
 #include "acquisition/whole_file.h"
 #include "tests/interchange/tool_run.h"
+#include "tests/support/small_disk.h"
 
 namespace velmora {
 namespace {
@@ -227,6 +229,84 @@ TEST_F(ExportTool, FailuresLeaveNoFile) {
   EXPECT_NE(own.Out.find("is an input of the export"), std::string::npos) << own.Out;
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch_.Path()), fs::directory_iterator()), 2)
       << "no partial file left beside the output";
+}
+
+// The file's size is the one its header gives: header bytes + records x record size.
+std::uintmax_t EdfSizeFromHeader(const fs::path& file) {
+  std::string bytes, error;
+  EXPECT_TRUE(ReadWholeFile(file, bytes, error)) << error;
+  if (bytes.size() < 256) {
+    return 0;
+  }
+  const int signals = std::stoi(bytes.substr(252, 4));
+  long long record = 0;
+  for (int i = 0; i < signals; ++i) {
+    record += 2 * std::stoll(bytes.substr(256 + signals * 216 + i * 8, 8));
+  }
+  return std::stoull(bytes.substr(184, 8)) + std::stoull(bytes.substr(236, 8)) * record;
+}
+
+TEST_F(ExportTool, AFullDiskFailsWithTheReasonAndKeepsTheEarlierFile) {
+  test::TSmallDisk disk(64);
+  if (!disk.Mounted()) {
+    GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  }
+  AddEcg();  // about 8 KB of EDF+
+  const fs::path out = disk.Path() / "out.edf";
+  std::string error, after;
+  ASSERT_TRUE(WriteFileAtomically(out, "earlier", error)) << error;
+  disk.Fill(4096);
+  const TRun full = RunProgram("velmora-export", Quoted(exam_) + " --edf " + Quoted(out));
+  EXPECT_EQ(full.Status, 2) << full.Out;
+  EXPECT_NE(full.Out.find("No space left on device"), std::string::npos) << full.Out;
+  ASSERT_TRUE(ReadWholeFile(out, after, error)) << error;
+  EXPECT_TRUE(after == "earlier") << "replaced by " << after.size() << " bytes";
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk.Path()), fs::directory_iterator()), 2)
+      << "no partial file left beside the output";
+
+  // With room again the same export is whole.
+  fs::remove(disk.Path() / "filler");
+  const TRun roomy = RunProgram("velmora-export", Quoted(exam_) + " --edf " + Quoted(out));
+  ASSERT_EQ(roomy.Status, 0) << roomy.Out;
+  EXPECT_EQ(fs::file_size(out), EdfSizeFromHeader(out));
+  EXPECT_EQ(ReadEdf(out).Header.datarecords_in_file, 5);
+}
+
+TEST_F(ExportTool, ValuesAnEdfCannotHoldAreRefusedNotChanged) {
+  struct TCase {
+    std::string Name;
+    float Value;        // one ECG sample at 1 s
+    std::size_t Beats;  // beats 0.5 s apart from 0.4 s
+    std::string Message;
+  };
+  const std::vector<TCase> cases = {
+      {"not a number", std::nanf(""), 6, "ECG sample 501 at 1.000 s is nan uV"},
+      {"near +1e38", 1e38f, 6, "ECG sample 501 at 1.000 s is 1e+38 uV"},
+      {"near -1e38", -1e38f, 6, "ECG sample 501 at 1.000 s is -1e+38 uV"},
+      {"beyond the header's 8 characters", 2e8f, 6, "holds values up to +-9000000"},
+      // 4.8 s of ECG cannot carry the annotations of 400 beats over 200 s.
+      {"beats denser than the annotations", 0.0f, 400, "401 annotations do not fit in 5 s"},
+  };
+  const fs::path out = scratch_.Path() / "out.edf";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    AddEcg();
+    std::vector<TRecordPair> samples = ecg_;
+    samples[500].Value = c.Value;
+    Write(exam_ / "ECG.bfd", EncodeRecordFile("Ivanov", samples));
+    std::vector<TRecordPair> beats;
+    for (std::size_t j = 0; j < c.Beats; ++j) {
+      beats.push_back({0.4f + 0.5f * static_cast<float>(j), 500.0f});
+    }
+    Write(exam_ / "RR.bfd", EncodeRecordFile("Ivanov", beats));
+    std::string error, after;
+    ASSERT_TRUE(WriteFileAtomically(out, "earlier", error)) << error;
+    const TRun run = RunProgram("velmora-export", Quoted(exam_) + " --edf " + Quoted(out));
+    EXPECT_EQ(run.Status, 2) << run.Out;
+    EXPECT_NE(run.Out.find(c.Message), std::string::npos) << run.Out;
+    ASSERT_TRUE(ReadWholeFile(out, after, error)) << error;
+    EXPECT_TRUE(after == "earlier") << "replaced by " << after.size() << " bytes";
+  }
 }
 
 }  // namespace

@@ -16,12 +16,13 @@ target_link_libraries(make_reference_exam PRIVATE report_reference_exam)
 set_target_properties(make_reference_exam PROPERTIES AUTOMOC OFF
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
-# The report tool (run as a program, its PDFs read back with pdftotext) and the dynamics.
+# The report tool (run as a program, its PDFs read back with pdftotext) and the dynamics;
+# every tool that reads a recording on the same damaged recordings.
 if(TARGET velmora_report_kit)
   velmora_gtest(test_report_tool
-    SOURCES report_test_main.cpp report_tool_test.cpp
+    SOURCES report_test_main.cpp report_tool_test.cpp damaged_input_tool_test.cpp
     LIBS velmora::report_kit report_reference_exam
-    DEPENDS velmora-report velmora_templates)
+    DEPENDS velmora-report velmora-hrv velmora-export velmora_templates)
   velmora_qttest(test_report_windows
     SOURCES report_windows_test.cpp
     LIBS velmora::report_kit

@@ -13,11 +13,13 @@
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
 #include "analysis/standard_indices.h"
+#include "platform/richtext/document_printer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "review/dynamics_model.h"
 #include "review/recording_files.h"
 #include "review/report_builder.h"
 #include "tests/report/reference_exam.h"
+#include "tests/support/small_disk.h"
 
 namespace velmora {
 namespace {
@@ -153,6 +155,48 @@ TEST_F(ReferenceExamination, BatchStageAndFailures) {
   EXPECT_TRUE(run.errors.contains(QStringLiteral("r.pdf"))) << run.errors.toStdString();
   EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral(".report-*")}, QDir::Files | QDir::Hidden),
             QStringList());
+}
+
+TEST_F(ReferenceExamination, AFullDiskFailsWithTheReasonAndKeepsTheEarlierReport) {
+  test::TSmallDisk disk(2048);
+  if (!disk.Mounted())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const QString folder = QString::fromStdString(disk.Path().string());
+  for (const QString& format : {QStringLiteral("pdf"), QStringLiteral("rtf")}) {
+    SCOPED_TRACE(format.toStdString());
+    const QString out = folder + QStringLiteral("/report.") + format;
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older report");
+    old.close();
+    disk.Fill(8192);
+    const ToolRun full = Report({exam_.ExamFolder, QStringLiteral("--") + format, out});
+    EXPECT_EQ(full.status, 2) << full.errors.toStdString();
+    EXPECT_TRUE(full.errors.contains(QStringLiteral("No space left on device")))
+        << full.errors.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "an older report");
+    old.close();
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("filler"), QStringLiteral("report.") + format}))
+        << "no partial file left beside the report: " << names.join(u' ').toStdString();
+
+    // With room again the report is whole.
+    QFile::remove(folder + QStringLiteral("/filler"));
+    const ToolRun roomy = Report({exam_.ExamFolder, QStringLiteral("--") + format, out});
+    ASSERT_EQ(roomy.status, 0) << roomy.errors.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray bytes = old.readAll();
+    old.close();
+    if (format == u"pdf") {
+      EXPECT_TRUE(richtext::IsCompletePdf(bytes));
+      EXPECT_EQ(PdfPages(out), 2);
+    } else {
+      EXPECT_TRUE(bytes.startsWith("{\\rtf1") && bytes.endsWith("}\r\n"));
+    }
+    QFile::remove(out);
+  }
 }
 
 // Sessions written here: `beats` beats 800 ms apart with a gentle swing.

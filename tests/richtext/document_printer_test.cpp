@@ -74,5 +74,30 @@ TEST(DocumentPrinter, LongDocumentsGetSeveralPagesAndEmptyOnesNone) {
   EXPECT_EQ(PrintDocument(document, nullptr, "x"), 0);
 }
 
+TEST(DocumentPrinter, OnlyAWholePdfCountsAsComplete) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  cursor.insertText("Report with a chart: ");
+  document.addResource(QTextDocument::ImageResource, QUrl("chart"), test::MakePicture(200, 100));
+  QTextImageFormat picture;
+  picture.setName("chart");
+  cursor.insertImage(picture);
+  QByteArray pdf;
+  ASSERT_EQ(RenderPdf(document, "Velmora - report", &pdf), 1);
+  EXPECT_TRUE(IsCompletePdf(pdf));
+  EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+  EXPECT_TRUE(pdf.contains(QByteArray("\xfe\xff") + QByteArray("\0V\0e\0l\0m\0o\0r\0a", 14)));
+
+  // Cut anywhere before its end, or pointing at a table it does not have: not whole.
+  QByteArray moved = pdf;
+  const qsizetype at = moved.lastIndexOf("startxref") + 10;
+  moved[at] = moved[at] == '1' ? '2' : '1';
+  for (const QByteArray& damaged :
+       {pdf.left(pdf.size() - 7), pdf.left(pdf.lastIndexOf("startxref")), pdf.left(pdf.size() / 2),
+        pdf.left(4096), QByteArray(), moved}) {
+    EXPECT_FALSE(IsCompletePdf(damaged)) << damaged.size() << " of " << pdf.size();
+  }
+}
+
 }  // namespace
 }  // namespace velmora::richtext

@@ -1,9 +1,11 @@
 #pragma once
 
 // What the command-line tools share. One exit-status rule for all of them: 0 when every
-// input was read and every output written, 2 for anything else (a wrong command line,
-// an input that cannot be read or holds a bad value, an output that cannot be written),
-// with the reason on stderr, one line per problem, starting with the program's name.
+// input was read and every output written; 1 when they were, but the review's loading
+// rules left part of a recording out (beats whose time is no number or out of order, a
+// part record, an unreadable "badrr.dat"); 2 for anything else (a wrong command line, an
+// input that cannot be read or holds a bad value, an output that cannot be written), with
+// the reason on stderr, one line per problem, starting with the program's name.
 
 #include <cstddef>
 #include <filesystem>
@@ -15,6 +17,9 @@
 namespace velmora::tools {
 
 inline constexpr int kExitOk = 0;
+// Done, but part of an input was damaged and left out as the review leaves it out (each
+// such part named on stderr).
+inline constexpr int kExitLeftOut = 1;
 inline constexpr int kExitFailed = 2;
 
 // "program: message" on stderr.

@@ -13,6 +13,7 @@
 #include "interchange/csv_export.h"
 #include "storage/info_file.h"
 #include "storage/name_value_lines.h"
+#include "tools/common/recording_input.h"
 
 namespace velmora {
 
@@ -26,7 +27,7 @@ QString InfoValue(const QString& folder, QStringView name) {
 }  // namespace
 
 bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecording& recording,
-                         std::string& error) {
+                         std::string& error, std::vector<std::string>* notices) {
   recording = TEdfRecording{};
   const QFileInfo info(examinationFolder);
   if (!info.isDir()) {
@@ -41,8 +42,17 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
   const QString prefix = stage == 1 ? folder : folder + QString::number(stage) + u'_';
   const std::string prefix_bytes = QFile::encodeName(prefix).toStdString();
 
-  if (!LoadRecordingBeats(prefix_bytes, recording.Beats, error)) {
+  // The review's loading rules, as in every tool; what they leave out is named.
+  std::vector<std::string> left_out;
+  std::error_code exists_ec;
+  const std::filesystem::path rr_file = prefix_bytes + kRRRecordName;
+  if (std::filesystem::exists(rr_file, exists_ec) &&
+      !tools::LoadToolBeats(rr_file, prefix_bytes + kExcludedIntervalsName, recording.Beats,
+                            left_out, error)) {
     return false;
+  }
+  if (notices != nullptr) {
+    *notices = std::move(left_out);
   }
   const std::filesystem::path ecg_file = prefix_bytes + kEcgRecordName;
   std::error_code ec;

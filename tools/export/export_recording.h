@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "interchange/edf_export.h"
 
@@ -15,9 +16,10 @@ namespace velmora {
 // Reads the recording of `stage` (1: the examination folder's own files, 2..6: "N_")
 // with its beats, excluded intervals, ECG, participant name and code (folder name) and
 // the examination's start ("Date"). False with `error` when the folder holds neither
-// an ECG nor beats for that stage, or a file cannot be read.
+// an ECG nor beats for that stage, or a file cannot be read. The beats are read by the
+// tools' one rule (tools::LoadToolBeats); what it leaves out is named in *notices.
 bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecording& recording,
-                         std::string& error);
+                         std::string& error, std::vector<std::string>* notices = nullptr);
 
 // Only the header of an export: the participant's code (folder name) and name and the
 // examination's start ("Date"); what is not known stays as TEdfRecording has it.

@@ -7,7 +7,9 @@
 // participant and the examination's start in the header, every beat and every excluded
 // interval as an annotation. CSV: OUT.csv with time_s, rr_ms, excluded, suspicious per
 // beat, and OUT_indices.csv with the result list and the standard indices as key,value.
-// Exit status 0, or 2 with the reason on stderr (no output file is left then).
+// Exit status 0; 1 when the review's loading rules left part of the recording out (named
+// on stderr; the output holds what the review shows); or 2 with the reason on stderr (no
+// output file is left then).
 
 #include <QCoreApplication>
 #include <charconv>
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/common/tool_support.h"
 #include "tools/export/export_recording.h"
 
 namespace {
@@ -81,8 +84,12 @@ int Run(int argc, char** argv) {
   }
   velmora::TEdfRecording recording;
   std::string error;
-  if (!velmora::LoadExportRecording(examination, stage, recording, error)) {
+  std::vector<std::string> notices;
+  if (!velmora::LoadExportRecording(examination, stage, recording, error, &notices)) {
     return Fail(error);
+  }
+  for (const std::string& notice : notices) {
+    std::cerr << kProgram << ": " << notice << '\n';
   }
   const bool written = edf.empty() ? velmora::ExportCsv(recording.Beats, csv, error)
                                    : velmora::WriteEdfPlus(edf, recording, error);
@@ -94,7 +101,7 @@ int Run(int argc, char** argv) {
                     ? ""
                     : ", " + std::to_string(recording.Ecg.size()) + " ECG samples")
             << '\n';
-  return 0;
+  return notices.empty() ? 0 : velmora::tools::kExitLeftOut;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "acquisition/whole_file.h"
 #include "interchange/text_fields.h"
+#include "tools/common/recording_input.h"
 #include "tools/common/tool_support.h"
 
 namespace velmora {
@@ -46,34 +47,14 @@ fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
   return {};
 }
 
-bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
-  Beats.clear();
-  std::string bytes;
-  if (!ReadWholeFile(File, bytes, Error, kMaxInputBytes)) {
-    return false;
+bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Error,
+                         std::vector<std::string>* Notices) {
+  std::vector<std::string> notices;
+  const bool read = tools::LoadToolBeats(File, ExcludedIntervalsFile(File), Beats, notices, Error);
+  if (Notices != nullptr) {
+    *Notices = std::move(notices);
   }
-  if (bytes.find('\0') == std::string::npos) {
-    Error = File.string() + ": not a record file (no NUL byte ends the header)";
-    return false;
-  }
-  const std::vector<TRecordPair> records = DecodeRecordFile(bytes);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!std::isfinite(records[i].Time)) {
-      Error = File.string() + ": record " + std::to_string(i + 1) + ": time is not a finite number";
-      return false;
-    }
-  }
-  Beats = BeatsFromRecords(records);
-  const fs::path bad_rr = ExcludedIntervalsFile(File);
-  if (!bad_rr.empty()) {
-    std::string text;
-    if (!ReadWholeFile(bad_rr, text, Error, kMaxInputBytes)) {
-      Beats.clear();
-      return false;
-    }
-    ApplyExcludedIntervals(text, Beats);
-  }
-  return true;
+  return read;
 }
 
 bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
@@ -122,9 +103,13 @@ bool ReadIntervalTextBeats(const fs::path& File, TRRList& Beats, std::string& Er
   return true;
 }
 
-bool ReadHRVInputBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
+bool ReadHRVInputBeats(const fs::path& File, TRRList& Beats, std::string& Error,
+                       std::vector<std::string>* Notices) {
+  if (Notices != nullptr) {
+    Notices->clear();
+  }
   if (LowerAscii(File.extension().string()) == ".bfd") {
-    return ReadRecordFileBeats(File, Beats, Error);
+    return ReadRecordFileBeats(File, Beats, Error, Notices);
   }
   return ReadIntervalTextBeats(File, Beats, Error);
 }

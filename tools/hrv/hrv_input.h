@@ -12,11 +12,14 @@ namespace velmora {
 // Inputs of the command-line analyser. On failure each reader returns false and sets
 // Error to a message that starts with the file name (and line or record number).
 
-// A record file: the beats are its time column (seconds) times 1000; the header ends
-// at the first NUL byte and its text is not interpreted (Windows-1251 or anything
-// else). A trailing partial record is ignored. The excluded intervals come from the
-// "badrr.dat" of the same prefix ("x/2_RR.bfd" -> "x/2_badrr.dat") when it exists.
-bool ReadRecordFileBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error);
+// A record file, read by the tools' one rule (tools::LoadToolBeats, the review's): the
+// beats are its time column (seconds) times 1000; the header ends at the first NUL byte
+// and its text is not interpreted (Windows-1251 or anything else). The excluded intervals
+// come from the "badrr.dat" of the same prefix ("x/2_RR.bfd" -> "x/2_badrr.dat") when it
+// exists. What the review leaves out (beats out of order or without a time, a part
+// record, an unreadable "badrr.dat") is left out and named in *Notices.
+bool ReadRecordFileBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error,
+                         std::vector<std::string>* Notices = nullptr);
 
 // The prefix's "badrr.dat" for a record file named "<prefix>RR.bfd" (letter case not
 // regarded, as on the system that writes them); empty when there is none.
@@ -28,7 +31,8 @@ std::filesystem::path ExcludedIntervalsFile(const std::filesystem::path& RecordF
 bool ReadIntervalTextBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error);
 
 // Either of the above, chosen by the ".bfd" extension (any letter case).
-bool ReadHRVInputBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error);
+bool ReadHRVInputBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error,
+                       std::vector<std::string>* Notices = nullptr);
 
 // The record files under a folder, at any depth, whose names end with "RR.bfd" (any
 // letter case), sorted by path. Every folder that cannot be listed adds a message to

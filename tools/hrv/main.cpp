@@ -7,8 +7,9 @@
 //
 // An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
 // with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
-// are each an input. Exit status: 0 when every input was read, 2 otherwise (the others
-// are still analysed); 2 also for a wrong command line.
+// are each an input. Exit status: 0 when every input was read, 1 when the review's
+// loading rules left part of one out (named on stderr), 2 when one could not be read (the
+// others are still analysed); 2 also for a wrong command line.
 
 #include <cstdio>
 #include <filesystem>
@@ -52,14 +53,22 @@ void ReportError(const std::string& message) {
   velmora::tools::ReportError(kProgram, message);
 }
 
+// Set when the review's loading rules left part of an input out (named on stderr).
+bool g_left_out = false;
+
 // Analyses one input; false when it could not be read (the message is already on stderr).
 // With `standard`, its list of standard indices too.
 bool Analyse(const fs::path& file, std::string& result, std::string& error,
              std::string* standard = nullptr) {
   velmora::TRRList beats;
-  if (!velmora::ReadHRVInputBeats(file, beats, error)) {
+  std::vector<std::string> notices;
+  if (!velmora::ReadHRVInputBeats(file, beats, error, &notices)) {
     ReportError(error);
     return false;
+  }
+  for (const std::string& notice : notices) {
+    ReportError(notice);
+    g_left_out = true;
   }
   velmora::CalcHRVIndices(beats, result);
   if (standard != nullptr) {
@@ -180,10 +189,10 @@ int Run(int argc, char** argv) {
     PrintUsage(std::cerr);
     return kInputFailed;
   }
-  if (!csv && !any_folder && inputs.size() == 1) {
-    return RunSingle(inputs.front().File, standard);
-  }
-  return RunTable(inputs, standard);
+  const int status = !csv && !any_folder && inputs.size() == 1
+                         ? RunSingle(inputs.front().File, standard)
+                         : RunTable(inputs, standard);
+  return status == 0 && g_left_out ? velmora::tools::kExitLeftOut : status;
 }
 
 }  // namespace

@@ -8,16 +8,24 @@
 // from "Info.txt" of its parent folder, and --participant sets or replaces card values
 // (name, age, height, weight, or the names of "Info.txt"). A folder without "RR.bfd" is a
 // batch: every examination folder below it is reported into the folder given to --pdf or
-// --rtf, named after its path. Exit status 0 when every report was written, 2 otherwise.
+// --rtf, named after its path. Exit status 0 when every report was written; 1 when they
+// were, but the review's loading rules left part of a recording out (named on stderr, as
+// every tool names it); 2 when one was not written.
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "acquisition/recording_beats.h"
+#include "review/dynamics_model.h"
 #include "review/report_tool.h"
+#include "tools/common/recording_input.h"
+#include "tools/common/tool_support.h"
 
 namespace {
 
@@ -57,16 +65,44 @@ QStringList ExaminationFolders(const QString& root) {
   return folders;
 }
 
-bool WriteOne(const TReportJob& job, const QString& folder, const QString& output,
-              const TReportLanguage& language) {
+// One report: 0, kExitLeftOut when the review's loading rules left part of the recording
+// out (named on stderr, as every tool names it), kFailed when no report was written.
+int WriteOne(const TReportJob& job, const QString& folder, const QString& output,
+             const TReportLanguage& language) {
+  bool leftOut = false;
+  if (!job.Dynamics) {
+    const QString prefix =
+        CourseSessionPrefix(QFileInfo(folder).absoluteFilePath() + u'/', job.Stage);
+    const std::string bytes = QFile::encodeName(prefix).toStdString();
+    const std::filesystem::path rr = bytes + kRRRecordName;
+    std::error_code ec;
+    if (std::filesystem::exists(rr, ec)) {
+      TRRList beats;
+      std::vector<std::string> notices;
+      std::string why;
+      if (!tools::LoadToolBeats(rr, bytes + kExcludedIntervalsName, beats, notices, why)) {
+        Fail(QFile::decodeName(QByteArray::fromStdString(why)));
+        return kFailed;
+      }
+      for (const std::string& notice : notices)
+        Fail(QFile::decodeName(QByteArray::fromStdString(notice)));
+      leftOut = !notices.empty();
+    }
+  }
   QTextDocument document;
   QString error;
-  if (!BuildReportJob(job, folder, language, &document, &error))
-    return Fail(error);
+  if (!BuildReportJob(job, folder, language, &document, &error)) {
+    Fail(error);
+    return kFailed;
+  }
   const bool pdf = job.Format == TReportFormat::Pdf;
   const bool saved = pdf ? SaveReportPdf(document, output, language.JobTitle, &error)
                          : SaveReportRtf(document, output, &error);
-  return saved || Fail(error);
+  if (!saved) {
+    Fail(error);
+    return kFailed;
+  }
+  return leftOut ? tools::kExitLeftOut : 0;
 }
 
 int Run(const QStringList& args) {
@@ -125,7 +161,7 @@ int Run(const QStringList& args) {
 
   const QString root = QFileInfo(input).absoluteFilePath();
   if (QFileInfo::exists(root + QStringLiteral("/RR.bfd")))
-    return WriteOne(job, root, output, language) ? 0 : kFailed;
+    return WriteOne(job, root, output, language);
 
   const QStringList folders = ExaminationFolders(root);
   if (folders.isEmpty()) {
@@ -142,8 +178,8 @@ int Run(const QStringList& args) {
   for (const QString& folder : folders) {
     QString name = QDir(root).relativeFilePath(folder);
     name.replace(u'/', u'_');
-    if (!WriteOne(job, folder, QDir(output).filePath(name + extension), language))
-      status = kFailed;
+    status =
+        std::max(status, WriteOne(job, folder, QDir(output).filePath(name + extension), language));
   }
   return status;
 }

@@ -1,0 +1,49 @@
+// Replacing a whole file from Qt code on a disk that is full, and in a folder that is not
+// there: the old file stays and the reason is given.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/saved_file.h"
+#include "tests/support/small_disk.h"
+
+namespace velmora {
+namespace {
+
+QByteArray Bytes(const QString& file) {
+  QFile in(file);
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(SavedFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  test::TSmallDisk disk(64);
+  if (!disk.Mounted())
+    GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const QString folder = QString::fromStdString(disk.Path().string());
+  const QString file = folder + QStringLiteral("/Options.dat");
+  QString error;
+  ASSERT_TRUE(SaveWholeFile(file, "old\r\n", &error)) << error.toStdString();
+  EXPECT_EQ(Bytes(file), "old\r\n");
+
+  disk.Fill(4096);
+  EXPECT_FALSE(SaveWholeFile(file, QByteArray(3 * 4096, 'n'), &error));
+  EXPECT_TRUE(error.startsWith(file + QStringLiteral(": "))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+  EXPECT_EQ(Bytes(file), "old\r\n");
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  names.sort();
+  EXPECT_EQ(names, QStringList({QStringLiteral("Options.dat"), QStringLiteral("filler")}))
+      << names.join(u' ').toStdString();
+
+  EXPECT_FALSE(SaveWholeFile(folder + QStringLiteral("/no/such/x"), "x", &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("/no/such/x: "))) << error.toStdString();
+
+  QFile::remove(folder + QStringLiteral("/filler"));
+  ASSERT_TRUE(SaveWholeFile(file, QByteArray(3 * 4096, 'n'), &error)) << error.toStdString();
+  EXPECT_EQ(Bytes(file), QByteArray(3 * 4096, 'n'));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,31 @@
+#pragma once
+
+// The one rule by which every tool reads a recording's beats: the review's. A record file
+// and the "badrr.dat" beside it go through DecodeRecordingBeats as the review loads them;
+// what the review leaves out is left out here too, and each such thing is named in a
+// notice (the tool prints it and ends with kExitLeftOut) rather than dropped silently.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/rr_data.h"
+
+namespace velmora::tools {
+
+// Record files larger than this are refused rather than read into memory (a day of beats
+// is under a megabyte).
+inline constexpr std::size_t kMaxRecordFileBytes = std::size_t{256} << 20;
+
+// Reads `recordFile` and, when `excludedFile` is not empty and exists, the excluded
+// intervals. False with `error` (starting with the file name) when the record file cannot
+// be read, is too large or is no record file (no NUL ends its header). Otherwise `beats`
+// are the review's and `notices` name, one line each: beats left out (time no number or
+// not after the one before), a part record at the end, a "badrr.dat" that cannot be read
+// or is too large (nothing is excluded then).
+bool LoadToolBeats(const std::filesystem::path& recordFile,
+                   const std::filesystem::path& excludedFile, TRRList& beats,
+                   std::vector<std::string>& notices, std::string& error);
+
+}  // namespace velmora::tools
