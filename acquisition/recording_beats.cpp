@@ -188,11 +188,38 @@ namespace {
 
 TBeatSaveHook gBeatSaveHook = nullptr;
 
+// A day of beats needs about a megabyte; far more is none of ours and is not put back.
+constexpr std::size_t kMaxBeatPairFileBytes = std::size_t{256} << 20;
+
 void Reached(TBeatSaveStep step) {
   if (gBeatSaveHook != nullptr) {
     gBeatSaveHook(step);
   }
 }
+
+// A file as it was before a save, to be put back when the save cannot go on.
+class TPreviousFile {
+ public:
+  TPreviousFile(std::filesystem::path file, std::size_t maxBytes) : file_(std::move(file)) {
+    std::error_code ec;
+    present_ = std::filesystem::exists(file_, ec);
+    std::string why;
+    known_ = !ec && (!present_ || ReadWholeFile(file_, bytes_, why, maxBytes));
+  }
+  // Best effort: when this fails too, the files still do not pair up, which readers see.
+  void Restore() const {
+    std::string why;
+    if (known_) {
+      present_ ? WriteFileAtomically(file_, bytes_, why) : RemoveFileIfPresent(file_, why);
+    }
+  }
+
+ private:
+  std::filesystem::path file_;
+  bool present_ = false;
+  bool known_ = false;
+  std::string bytes_;
+};
 
 }  // namespace
 
@@ -236,6 +263,10 @@ bool SaveBeatFiles(const std::string& prefix, const TRRList& beats,
     return RemoveFileIfPresent(files.Records, error) &&
            RemoveFileIfPresent(files.Excluded, error) && RemoveFileIfPresent(files.Pair, error);
   }
+  // A failed step puts back what the earlier ones replaced, last first, so that every
+  // state on the way back pairs up as well.
+  const TPreviousFile previousPair(files.Pair, kMaxBeatPairFileBytes);
+  const TPreviousFile previousExcluded(files.Excluded, kMaxExcludedIntervalsBytes);
   // The new seal first: from then on the old "RR.bfd" is no longer the one it names, so
   // whatever is cut off after it, no "badrr.dat" is applied to beats it was not saved with.
   if (!pairFile.Commit(error)) {
@@ -244,10 +275,13 @@ bool SaveBeatFiles(const std::string& prefix, const TRRList& beats,
   Reached(TBeatSaveStep::PairCommitted);
   if (excluded.empty() ? !RemoveFileIfPresent(files.Excluded, error)
                        : !excludedFile.Commit(error)) {
+    previousPair.Restore();
     return false;
   }
   Reached(TBeatSaveStep::ExclusionsCommitted);
   if (!recordsFile.Commit(error)) {
+    previousExcluded.Restore();
+    previousPair.Restore();
     return false;
   }
   Reached(TBeatSaveStep::RecordsCommitted);

@@ -105,7 +105,8 @@ bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& 
 // were. "RRpair.dat" is put in place first, then "badrr.dat", then "RR.bfd": a save cut
 // off at any point leaves either the old beats with their exclusions, the new ones with
 // theirs, or beats read without exclusions and a notice. No beats: all three are deleted,
-// "RR.bfd" first. False with `error` when anything failed.
+// "RR.bfd" first. False with `error` when anything failed; the files replaced by then are
+// put back as they were, where that can be done.
 bool SaveBeatFiles(const std::string& prefix, const TRRList& beats,
                    std::span<const TRecordPair> records, std::string_view ownerNameAnsi,
                    std::string& error);

@@ -25,11 +25,26 @@ QString LeftOut(const QString& what, std::size_t count, const QString& file) {
   return QStringLiteral("%1: %2 %3").arg(file).arg(count).arg(what);
 }
 
+bool SaveBeats(const QString& prefix, const TRRList& beats, std::span<const TRecordPair> records,
+               const QString& ownerName, QString* error) {
+  const QByteArray owner = EncodeAnsi(ownerName);
+  std::string why;
+  if (SaveBeatFiles(LocalPath(prefix), beats, records,
+                    std::string_view(owner.constData(), owner.size()), why)) {
+    return true;
+  }
+  if (error) {
+    *error = LocalText(why);
+  }
+  return false;
+}
+
 }  // namespace
 
 TRecordingData LoadRecording(const QString& prefix) {
   TRecordingData data;
   QStringList problems;
+  RemoveInterruptedBeatSaves(LocalPath(prefix));
 
   if (RecordViewPtr view{MapRecordFile(RecordFileName(prefix, QStringLiteral("ECG")))}) {
     data.Ecg.Time.reserve(view->Count);
@@ -82,16 +97,12 @@ bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QSt
 
 bool SaveRecordingBeats(const QString& prefix, const TRRList& beats, const QString& ownerName,
                         QString* error) {
-  const QByteArray owner = EncodeAnsi(ownerName);
-  std::string why;
-  if (SaveRecordingBeats(LocalPath(prefix), beats,
-                         std::string_view(owner.constData(), owner.size()), why)) {
-    return true;
-  }
-  if (error) {
-    *error = LocalText(why);
-  }
-  return false;
+  return SaveBeats(prefix, beats, EditedBeatRecords(beats), ownerName, error);
+}
+
+bool SaveBeatRecords(const QString& prefix, std::span<const TRecordPair> records,
+                     const QString& ownerName, QString* error) {
+  return SaveBeats(prefix, BeatsFromRecords(records), records, ownerName, error);
 }
 
 }  // namespace velmora

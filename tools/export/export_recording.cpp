@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/record_codec.h"
 #include "acquisition/recording_beats.h"
 #include "acquisition/whole_file.h"
@@ -93,7 +94,7 @@ bool IsRecordingFile(const QString& examinationFolder, int stage,
                      const std::filesystem::path& file) {
   const std::string prefix = stage == 1 ? "" : std::to_string(stage) + "_";
   const std::filesystem::path folder = QFile::encodeName(examinationFolder).toStdString();
-  for (const char* name : {kEcgRecordName, kRRRecordName, kExcludedIntervalsName}) {
+  for (const char* name : {kEcgRecordName, kRRRecordName, kExcludedIntervalsName, kBeatPairName}) {
     if (IsSameFile(file, folder / (prefix + name))) {
       return true;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/whole_file.h"
 #include "interchange/text_fields.h"
 #include "tools/common/tool_support.h"
@@ -23,12 +24,16 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
 
 }  // namespace
 
-fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
-  const std::string name = RecordFile.filename().string();
-  if (!EndsWithNoCase(name, "rr.bfd")) {
+namespace {
+
+// The file `name` of the record file's prefix ("x/2_RR.bfd" -> "x/2_" + name), letter case
+// not regarded; empty when there is none.
+fs::path PrefixSibling(const fs::path& RecordFile, std::string_view name) {
+  const std::string record_name = RecordFile.filename().string();
+  if (!EndsWithNoCase(record_name, "rr.bfd")) {
     return {};
   }
-  const std::string wanted = name.substr(0, name.size() - 6) + "badrr.dat";
+  const std::string wanted = record_name.substr(0, record_name.size() - 6) + std::string(name);
   const fs::path folder = RecordFile.parent_path();
   fs::path exact = folder / wanted;
   std::error_code ec;
@@ -44,6 +49,16 @@ fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
+  return PrefixSibling(RecordFile, kExcludedIntervalsName);
+}
+
+fs::path BeatPairFile(const fs::path& RecordFile) {
+  return PrefixSibling(RecordFile, kBeatPairName);
 }
 
 bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Error) {
@@ -63,15 +78,18 @@ bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Erro
       return false;
     }
   }
-  Beats = BeatsFromRecords(records);
-  const fs::path bad_rr = ExcludedIntervalsFile(File);
-  if (!bad_rr.empty()) {
-    std::string text;
-    if (!ReadWholeFile(bad_rr, text, Error, kMaxInputBytes)) {
-      Beats.clear();
-      return false;
-    }
-    ApplyExcludedIntervals(text, Beats);
+  // The exact times and the exclusions as every reader of a recording takes them.
+  std::size_t dropped = 0;
+  if (!LoadBeatFiles({File, ExcludedIntervalsFile(File), BeatPairFile(File)}, Beats, Error,
+                     &dropped)) {
+    Beats.clear();
+    return false;
+  }
+  if (dropped > 0) {
+    Error = File.string() + ": " + std::to_string(dropped) +
+            " beats not after the one before (left out)";
+    Beats.clear();
+    return false;
   }
   return true;
 }
