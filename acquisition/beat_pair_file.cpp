@@ -93,10 +93,6 @@ bool DecodeBeatPair(std::string_view bytes, TBeatPair& pair) {
   return true;
 }
 
-std::size_t MaxBeatPairBytes(std::size_t recordFileSize) {
-  return kFixedBytes + recordFileSize;  // at least 8 bytes per record, 8 per time
-}
-
 bool ExactTimesMatch(std::span<const double> timesMs, std::span<const TRecordPair> records) {
   if (timesMs.size() != records.size()) {
     return false;

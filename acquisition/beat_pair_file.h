@@ -50,8 +50,8 @@ std::string EncodeBeatPair(const TBeatPair& pair);
 // with bytes after the times, or a count that does not fit).
 bool DecodeBeatPair(std::string_view bytes, TBeatPair& pair);
 
-// The largest pair file for a record file of recordFileSize bytes: one double per record.
-std::size_t MaxBeatPairBytes(std::size_t recordFileSize);
+// A day of beats needs about a megabyte; a file far larger is none of ours and is not read.
+inline constexpr std::size_t kMaxBeatPairBytes = std::size_t{256} << 20;
 
 // True when the times belong to the records: as many, each finite, and each record's
 // time the time in s rounded to 32 bits, as a save writes it.

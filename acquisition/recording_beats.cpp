@@ -161,7 +161,7 @@ bool LoadBeatFiles(const TBeatFiles& files, TRRList& beats, std::string& error,
   bool havePair = false;
   if (!files.Pair.empty() && std::filesystem::exists(files.Pair, ec)) {
     std::string why;
-    havePair = ReadWholeFile(files.Pair, pair, why, MaxBeatPairBytes(records.size()));
+    havePair = ReadWholeFile(files.Pair, pair, why, kMaxBeatPairBytes);
     if (!havePair) {
       // Unreadable, it cannot vouch for "badrr.dat"; an empty one says so below.
       havePair = true;
@@ -187,9 +187,6 @@ bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& 
 namespace {
 
 TBeatSaveHook gBeatSaveHook = nullptr;
-
-// A day of beats needs about a megabyte; far more is none of ours and is not put back.
-constexpr std::size_t kMaxBeatPairFileBytes = std::size_t{256} << 20;
 
 void Reached(TBeatSaveStep step) {
   if (gBeatSaveHook != nullptr) {
@@ -265,7 +262,7 @@ bool SaveBeatFiles(const std::string& prefix, const TRRList& beats,
   }
   // A failed step puts back what the earlier ones replaced, last first, so that every
   // state on the way back pairs up as well.
-  const TPreviousFile previousPair(files.Pair, kMaxBeatPairFileBytes);
+  const TPreviousFile previousPair(files.Pair, kMaxBeatPairBytes);
   const TPreviousFile previousExcluded(files.Excluded, kMaxExcludedIntervalsBytes);
   // The new seal first: from then on the old "RR.bfd" is no longer the one it names, so
   // whatever is cut off after it, no "badrr.dat" is applied to beats it was not saved with.

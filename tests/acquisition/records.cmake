@@ -28,7 +28,8 @@ endif()
 velmora_fuzzer(fuzz_beat_pair
   SOURCES fuzz_beat_pair.cpp
   LIBS velmora::records
-  SECONDS 20)
+  SECONDS 20
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/beat_pair_corpus)
 if(TARGET fuzz_beat_pair)
   set_target_properties(fuzz_beat_pair PROPERTIES AUTOMOC OFF)
 endif()
