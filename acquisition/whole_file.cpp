@@ -150,12 +150,9 @@ bool TAtomicFile::Open(const std::filesystem::path& destination, std::string& er
     return false;
   }
   temporary_ = pattern;
-  // Held until closed: the new file is not abandoned while this writer lives.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    error = Failure(destination, "cannot create", errno);
-    Discard();
-    return false;
-  }
+  // Held until closed: the new file is not abandoned while this writer lives. A file
+  // system without locks still gets its file, only without that protection.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   // The permissions a plain new file would get (mkostemp gives 0600).
   const mode_t mask = ::umask(0);
   ::umask(mask);
