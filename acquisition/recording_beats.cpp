@@ -80,26 +80,31 @@ TRRList DecodeRecordingBeats(std::string_view recordFile, std::string_view exclu
 }
 
 TRRList DecodeRecordingBeats(const TStoredBeatFiles& files, std::size_t* dropped,
-                             std::string* notice) {
+                             std::string* notice, TBeatPairCheck* check) {
   std::string why;
+  TBeatPairCheck found = TBeatPairCheck::None;
   const std::vector<TRecordPair> records = DecodeRecordFile(files.Records);
   TRRList beats = BeatsFromRecords(records);
   bool exclusionsBelong = true;
   if (files.Pair != nullptr) {
     TBeatPair pair;
     if (!DecodeBeatPair(*files.Pair, pair)) {
+      found = TBeatPairCheck::Damaged;
       why = std::string(kBeatPairName) + " is damaged";
       exclusionsBelong = false;
     } else if (pair.Beats != DigestOf(files.Records)) {
+      found = TBeatPairCheck::OtherRecords;
       why = std::string(kRRRecordName) +
             " is not the one the beat edits were saved with (a save was interrupted, or it "
             "was replaced since)";
       exclusionsBelong = false;
     } else if (ExactTimesMatch(pair.TimesMs, records)) {
+      found = TBeatPairCheck::Matched;
       for (std::size_t i = 0; i < beats.size(); ++i) {
         beats[i].Rtime = pair.TimesMs[i];
       }
     } else {
+      found = TBeatPairCheck::OtherTimes;
       why = std::string(kBeatPairName) + ": its beat times do not match " + kRRRecordName +
             ", whose own are used";
     }
@@ -119,6 +124,9 @@ TRRList DecodeRecordingBeats(const TStoredBeatFiles& files, std::size_t* dropped
   if (notice != nullptr) {
     *notice = why;
   }
+  if (check != nullptr) {
+    *check = found;
+  }
   return beats;
 }
 
@@ -137,10 +145,13 @@ TBeatFiles BeatFilesOf(const std::string& prefix) {
 }
 
 bool LoadBeatFiles(const TBeatFiles& files, TRRList& beats, std::string& error,
-                   std::size_t* dropped) {
+                   std::size_t* dropped, TBeatPairCheck* check) {
   beats.clear();
   if (dropped != nullptr) {
     *dropped = 0;
+  }
+  if (check != nullptr) {
+    *check = TBeatPairCheck::None;
   }
   std::error_code ec;
   if (!std::filesystem::exists(files.Records, ec)) {
@@ -171,7 +182,8 @@ bool LoadBeatFiles(const TBeatFiles& files, TRRList& beats, std::string& error,
   std::string notice;
   // A "badrr.dat" that could not be read excludes nothing: every beat, none excluded.
   beats = DecodeRecordingBeats(
-      {records, haveExcluded ? &excluded : nullptr, havePair ? &pair : nullptr}, dropped, &notice);
+      {records, haveExcluded ? &excluded : nullptr, havePair ? &pair : nullptr}, dropped, &notice,
+      check);
   if (!notice.empty()) {
     error = files.Records.string() + ": " + notice;
     return false;
@@ -180,8 +192,8 @@ bool LoadBeatFiles(const TBeatFiles& files, TRRList& beats, std::string& error,
 }
 
 bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error,
-                        std::size_t* dropped) {
-  return LoadBeatFiles(BeatFilesOf(prefix), beats, error, dropped);
+                        std::size_t* dropped, TBeatPairCheck* check) {
+  return LoadBeatFiles(BeatFilesOf(prefix), beats, error, dropped, check);
 }
 
 namespace {

@@ -70,8 +70,13 @@ struct TStoredBeatFiles {
 // since) or is damaged, the times are those of "RR.bfd", "badrr.dat" excludes nothing
 // and *notice says so; *notice is empty when all is well. Then without the disordered
 // beats (how many in *dropped).
+// What "RRpair.dat" said of the beats: none there (older recordings), the "RR.bfd" it
+// names with its times taken, another "RR.bfd", damaged, or this "RR.bfd" with times that
+// do not match it.
+enum class TBeatPairCheck { None, Matched, OtherRecords, Damaged, OtherTimes };
+
 TRRList DecodeRecordingBeats(const TStoredBeatFiles& files, std::size_t* dropped,
-                             std::string* notice);
+                             std::string* notice, TBeatPairCheck* check = nullptr);
 
 // The records an edited beat list is saved as: (Rtime / 1000, interval to the next beat
 // in ms), and 0 as the interval of the last beat.
@@ -92,11 +97,11 @@ TBeatFiles BeatFilesOf(const std::string& prefix);
 // `beats` is then empty when "RR.bfd" failed, and holds every beat, none excluded, when
 // the exclusions could not be taken.
 bool LoadBeatFiles(const TBeatFiles& files, TRRList& beats, std::string& error,
-                   std::size_t* dropped = nullptr);
+                   std::size_t* dropped = nullptr, TBeatPairCheck* check = nullptr);
 
 // LoadBeatFiles of BeatFilesOf(prefix).
 bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error,
-                        std::size_t* dropped = nullptr);
+                        std::size_t* dropped = nullptr, TBeatPairCheck* check = nullptr);
 
 // Saves a beat list: prefix + "RR.bfd" of `records` (one per beat) with the header for
 // ownerNameAnsi, prefix + "badrr.dat" of the beats' IsBad flags (deleted when none is set)

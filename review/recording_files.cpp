@@ -5,10 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/record_file.h"
 #include "acquisition/recording_beats.h"
 #include "acquisition/whole_file.h"
 #include "platform/text_codec.h"
+#include "storage/lang.h"
 
 namespace velmora {
 namespace {
@@ -71,8 +73,32 @@ TRecordingData LoadRecording(const QString& prefix) {
 
   std::string error;
   std::size_t dropped = 0;
-  if (!LoadRecordingBeats(LocalPath(prefix), data.Beats, error, &dropped)) {
-    problems << LocalText(error);
+  TBeatPairCheck check = TBeatPairCheck::None;
+  if (!LoadRecordingBeats(LocalPath(prefix), data.Beats, error, &dropped, &check)) {
+    const QString rr = QString::fromLatin1(kRRRecordName);
+    const QString pair = QString::fromLatin1(kBeatPairName);
+    switch (check) {
+      case TBeatPairCheck::OtherRecords:
+        problems << LangText(u"svf.load.other_rr",
+                             QStringLiteral("%1 — не тот файл, с которым сохранялись исправления "
+                                            "(сохранение было прервано или файл заменён): "
+                                            "исключённые интервалы не учтены."))
+                        .arg(rr);
+        break;
+      case TBeatPairCheck::Damaged:
+        problems << LangText(u"svf.load.pair_damaged",
+                             QStringLiteral("%1 повреждён: исключённые интервалы не учтены."))
+                        .arg(pair);
+        break;
+      case TBeatPairCheck::OtherTimes:
+        problems << LangText(u"svf.load.pair_times",
+                             QStringLiteral("%1: времена ударов не совпадают с %2; взяты "
+                                            "времена из %2."))
+                        .arg(pair, rr);
+        break;
+      default:
+        problems << LocalText(error);
+    }
   }
   if (dropped > 0) {
     problems << LeftOut(

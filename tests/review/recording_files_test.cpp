@@ -167,7 +167,11 @@ TEST_F(DamagedRecordingTest, FailedRecalculationKeepsTheEdits) {
   EXPECT_EQ(recalculation.Apply(ecg, &error), TBeatRecalculation::TOutcome::Failed);
   EXPECT_TRUE(error.contains("RRpair.dat")) << error.toStdString();
   EXPECT_EQ(test::ReadBytes(prefix + "badrr.dat"), QByteArray("1\r\n"));
-  EXPECT_EQ(LoadRecording(prefix).Beats.size(), 3u);
+  // The folder in the way cannot vouch for the exclusions: the operator is told so.
+  const TRecordingData data = LoadRecording(prefix);
+  EXPECT_EQ(data.Beats.size(), 3u);
+  EXPECT_FALSE(data.Beats[0].IsBad);
+  EXPECT_TRUE(data.Problems.startsWith("RRpair.dat")) << data.Problems.toStdString();
 }
 
 TEST_F(DamagedRecordingTest, OpeningARecordingRemovesWhatKilledSavesLeft) {
