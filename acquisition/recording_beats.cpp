@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "acquisition/beat_pair_file.h"
 #include "acquisition/whole_file.h"

@@ -63,18 +63,18 @@ struct TStoredBeatFiles {
   const std::string* Pair = nullptr;      // "RRpair.dat" (acquisition/beat_pair_file.h)
 };
 
-// The beats as every reader takes them. Without "RRpair.dat" (older recordings) the times
-// are those of "RR.bfd" and "badrr.dat" flags them. With one that names this "RR.bfd",
-// its exact times are taken (when they match the records) and "badrr.dat" flags them.
-// With one that names another "RR.bfd" (a save was cut off, or "RR.bfd" was replaced
-// since) or is damaged, the times are those of "RR.bfd", "badrr.dat" excludes nothing
-// and *notice says so; *notice is empty when all is well. Then without the disordered
-// beats (how many in *dropped).
 // What "RRpair.dat" said of the beats: none there (older recordings), the "RR.bfd" it
 // names with its times taken, another "RR.bfd", damaged, or this "RR.bfd" with times that
 // do not match it.
 enum class TBeatPairCheck { None, Matched, OtherRecords, Damaged, OtherTimes };
 
+// The beats as every reader takes them. Without "RRpair.dat" (older recordings) the times
+// are those of "RR.bfd" and "badrr.dat" flags them. With one that names this "RR.bfd",
+// its exact times are taken (when they match the records) and "badrr.dat" flags them.
+// With one that names another "RR.bfd" (a save was cut off, or "RR.bfd" was replaced
+// since) or is damaged, the times are those of "RR.bfd", "badrr.dat" excludes nothing
+// and *notice says so; *notice is empty when all is well, and *check tells which. Then
+// without the disordered beats (how many in *dropped).
 TRRList DecodeRecordingBeats(const TStoredBeatFiles& files, std::size_t* dropped,
                              std::string* notice, TBeatPairCheck* check = nullptr);
 
