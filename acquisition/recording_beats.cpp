@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/whole_file.h"
 
 namespace velmora {
@@ -74,12 +76,57 @@ std::size_t DropDisorderedBeats(TRRList& beats) {
 
 TRRList DecodeRecordingBeats(std::string_view recordFile, std::string_view excludedText,
                              std::size_t* dropped) {
-  TRRList beats = BeatsFromRecords(DecodeRecordFile(recordFile));
-  // Flags first: the positions name the beats as the file holds them.
-  ApplyExcludedIntervals(excludedText, beats);
+  const std::string excluded(excludedText);
+  return DecodeRecordingBeats({recordFile, &excluded, nullptr}, dropped, nullptr);
+}
+
+TRRList DecodeRecordingBeats(const TStoredBeatFiles& files, std::size_t* dropped,
+                             std::string* notice, TBeatPairCheck* check) {
+  std::string why;
+  TBeatPairCheck found = TBeatPairCheck::None;
+  const std::vector<TRecordPair> records = DecodeRecordFile(files.Records);
+  TRRList beats = BeatsFromRecords(records);
+  bool exclusionsBelong = true;
+  if (files.Pair != nullptr) {
+    TBeatPair pair;
+    if (!DecodeBeatPair(*files.Pair, pair)) {
+      found = TBeatPairCheck::Damaged;
+      why = std::string(kBeatPairName) + " is damaged";
+      exclusionsBelong = false;
+    } else if (pair.Beats != DigestOf(files.Records)) {
+      found = TBeatPairCheck::OtherRecords;
+      why = std::string(kRRRecordName) +
+            " is not the one the beat edits were saved with (a save was interrupted, or it "
+            "was replaced since)";
+      exclusionsBelong = false;
+    } else if (ExactTimesMatch(pair.TimesMs, records)) {
+      found = TBeatPairCheck::Matched;
+      for (std::size_t i = 0; i < beats.size(); ++i) {
+        beats[i].Rtime = pair.TimesMs[i];
+      }
+    } else {
+      found = TBeatPairCheck::OtherTimes;
+      why = std::string(kBeatPairName) + ": its beat times do not match " + kRRRecordName +
+            ", whose own are used";
+    }
+  }
+  if (files.Excluded != nullptr) {
+    if (exclusionsBelong) {
+      // Flags first: the positions name the beats as the file holds them.
+      ApplyExcludedIntervals(*files.Excluded, beats);
+    } else {
+      why += std::string(": ") + kExcludedIntervalsName + " not used, no interval excluded";
+    }
+  }
   const std::size_t count = DropDisorderedBeats(beats);
   if (dropped != nullptr) {
     *dropped = count;
+  }
+  if (notice != nullptr) {
+    *notice = why;
+  }
+  if (check != nullptr) {
+    *check = found;
   }
   return beats;
 }
@@ -94,51 +141,200 @@ std::vector<TRecordPair> EditedBeatRecords(const TRRList& beats) {
   return records;
 }
 
-bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error,
-                        std::size_t* dropped) {
+TBeatFiles BeatFilesOf(const std::string& prefix) {
+  return {prefix + kRRRecordName, prefix + kExcludedIntervalsName, prefix + kBeatPairName};
+}
+
+bool LoadBeatFiles(const TBeatFiles& files, TRRList& beats, std::string& error,
+                   std::size_t* dropped, TBeatPairCheck* check) {
   beats.clear();
   if (dropped != nullptr) {
     *dropped = 0;
   }
+  if (check != nullptr) {
+    *check = TBeatPairCheck::None;
+  }
   std::error_code ec;
-  const std::filesystem::path rr = prefix + kRRRecordName;
-  if (!std::filesystem::exists(rr, ec)) {
+  if (!std::filesystem::exists(files.Records, ec)) {
     return true;
   }
   std::string records;
-  if (!ReadWholeFile(rr, records, error)) {
+  if (!ReadWholeFile(files.Records, records, error)) {
     return false;
   }
-  const std::filesystem::path bad = prefix + kExcludedIntervalsName;
+  bool clean = true;
   std::string excluded;
-  const bool excludedRead = !std::filesystem::exists(bad, ec) ||
-                            ReadWholeFile(bad, excluded, error, kMaxExcludedIntervalsBytes);
-  // A "badrr.dat" that could not be read leaves `excluded` empty: every beat, none excluded.
-  beats = DecodeRecordingBeats(records, excluded, dropped);
-  return excludedRead;
+  bool haveExcluded = false;
+  if (!files.Excluded.empty() && std::filesystem::exists(files.Excluded, ec)) {
+    haveExcluded = ReadWholeFile(files.Excluded, excluded, error, kMaxExcludedIntervalsBytes);
+    clean = haveExcluded;
+  }
+  std::string pair;
+  bool havePair = false;
+  if (!files.Pair.empty() && std::filesystem::exists(files.Pair, ec)) {
+    std::string why;
+    havePair = ReadWholeFile(files.Pair, pair, why, kMaxBeatPairBytes);
+    if (!havePair) {
+      // Unreadable, it cannot vouch for "badrr.dat"; an empty one says so below.
+      havePair = true;
+      pair.clear();
+    }
+  }
+  std::string notice;
+  // A "badrr.dat" that could not be read excludes nothing: every beat, none excluded.
+  beats = DecodeRecordingBeats(
+      {records, haveExcluded ? &excluded : nullptr, havePair ? &pair : nullptr}, dropped, &notice,
+      check);
+  if (!notice.empty()) {
+    error = files.Records.string() + ": " + notice;
+    return false;
+  }
+  return clean;
+}
+
+bool LoadRecordingBeats(const std::string& prefix, TRRList& beats, std::string& error,
+                        std::size_t* dropped, TBeatPairCheck* check) {
+  return LoadBeatFiles(BeatFilesOf(prefix), beats, error, dropped, check);
+}
+
+namespace {
+
+TBeatSaveHook gBeatSaveHook = nullptr;
+
+void Reached(TBeatSaveStep step) {
+  if (gBeatSaveHook != nullptr) {
+    gBeatSaveHook(step);
+  }
+}
+
+// A file as it was before a save, to be put back when the save cannot go on.
+class TPreviousFile {
+ public:
+  TPreviousFile(std::filesystem::path file, std::size_t maxBytes) : file_(std::move(file)) {
+    std::error_code ec;
+    present_ = std::filesystem::exists(file_, ec);
+    std::string why;
+    known_ = !ec && (!present_ || ReadWholeFile(file_, bytes_, why, maxBytes));
+  }
+  // Best effort: when this fails too, the files still do not pair up, which readers see.
+  void Restore() const {
+    std::string why;
+    if (known_) {
+      present_ ? WriteFileAtomically(file_, bytes_, why) : RemoveFileIfPresent(file_, why);
+    }
+  }
+
+ private:
+  std::filesystem::path file_;
+  bool present_ = false;
+  bool known_ = false;
+  std::string bytes_;
+};
+
+}  // namespace
+
+void SetBeatSaveHook(TBeatSaveHook hook) {
+  gBeatSaveHook = hook;
+}
+
+bool SaveBeatFiles(const std::string& prefix, const TRRList& beats,
+                   std::span<const TRecordPair> records, std::string_view ownerNameAnsi,
+                   std::string& error) {
+  const TBeatFiles files = BeatFilesOf(prefix);
+  if (records.size() != beats.size()) {
+    error = files.Records.string() + ": not saved (" + std::to_string(records.size()) +
+            " records for " + std::to_string(beats.size()) + " beats)";
+    return false;
+  }
+  const std::string excluded = FormatExcludedIntervals(beats);
+  TAtomicFile recordsFile;
+  TAtomicFile excludedFile;
+  TAtomicFile pairFile;
+  if (!beats.empty()) {
+    const std::string recordBytes = EncodeRecordFile(ownerNameAnsi, records);
+    TBeatPair pair;
+    pair.Beats = DigestOf(recordBytes);
+    pair.TimesMs.reserve(beats.size());
+    for (const TRRData& beat : beats) {
+      pair.TimesMs.push_back(beat.Rtime);
+    }
+    if (!recordsFile.Open(files.Records, error) || !recordsFile.Write(recordBytes, error) ||
+        !pairFile.Open(files.Pair, error) || !pairFile.Write(EncodeBeatPair(pair), error)) {
+      return false;
+    }
+  }
+  if (!excluded.empty() &&
+      (!excludedFile.Open(files.Excluded, error) || !excludedFile.Write(excluded, error))) {
+    return false;
+  }
+  Reached(TBeatSaveStep::FilesWritten);
+  if (beats.empty()) {
+    // "RR.bfd" first: without it there are no beats, whatever else is left.
+    return RemoveFileIfPresent(files.Records, error) &&
+           RemoveFileIfPresent(files.Excluded, error) && RemoveFileIfPresent(files.Pair, error);
+  }
+  // A failed step puts back what the earlier ones replaced, last first, so that every
+  // state on the way back pairs up as well.
+  const TPreviousFile previousPair(files.Pair, kMaxBeatPairBytes);
+  const TPreviousFile previousExcluded(files.Excluded, kMaxExcludedIntervalsBytes);
+  // The new seal first: from then on the old "RR.bfd" is no longer the one it names, so
+  // whatever is cut off after it, no "badrr.dat" is applied to beats it was not saved with.
+  if (!pairFile.Commit(error)) {
+    return false;
+  }
+  Reached(TBeatSaveStep::PairCommitted);
+  if (excluded.empty() ? !RemoveFileIfPresent(files.Excluded, error)
+                       : !excludedFile.Commit(error)) {
+    previousPair.Restore();
+    return false;
+  }
+  Reached(TBeatSaveStep::ExclusionsCommitted);
+  if (!recordsFile.Commit(error)) {
+    previousExcluded.Restore();
+    previousPair.Restore();
+    return false;
+  }
+  Reached(TBeatSaveStep::RecordsCommitted);
+  return true;
 }
 
 bool SaveRecordingBeats(const std::string& prefix, const TRRList& beats,
                         std::string_view ownerNameAnsi, std::string& error) {
-  const std::filesystem::path rr = prefix + kRRRecordName;
-  const std::filesystem::path bad = prefix + kExcludedIntervalsName;
-  const std::string excluded = FormatExcludedIntervals(beats);
-  TAtomicFile rr_file;
-  TAtomicFile bad_file;
-  if (!beats.empty()) {
-    const std::vector<TRecordPair> records = EditedBeatRecords(beats);
-    if (!rr_file.Open(rr, error) ||
-        !rr_file.Write(EncodeRecordFile(ownerNameAnsi, records), error)) {
-      return false;
-    }
-  }
-  if (!excluded.empty() && (!bad_file.Open(bad, error) || !bad_file.Write(excluded, error))) {
+  return SaveBeatFiles(prefix, beats, EditedBeatRecords(beats), ownerNameAnsi, error);
+}
+
+bool NeedsExactTimes(double timeMs) {
+  return std::isfinite(timeMs) &&
+         std::abs(static_cast<double>(static_cast<float>(timeMs / 1000.0)) * 1000.0 - timeMs) >=
+             0.5;
+}
+
+bool SealRecordedBeats(const std::string& prefix, std::span<const double> timesMs,
+                       std::string& error) {
+  const TBeatFiles files = BeatFilesOf(prefix);
+  std::string recordBytes;
+  if (!ReadWholeFile(files.Records, recordBytes, error)) {
     return false;
   }
-  if (excluded.empty() ? !RemoveFileIfPresent(bad, error) : !bad_file.Commit(error)) {
+  if (!ExactTimesMatch(timesMs, DecodeRecordFile(recordBytes))) {
+    error = files.Records.string() + ": does not hold the beat times recorded";
     return false;
   }
-  return beats.empty() ? RemoveFileIfPresent(rr, error) : rr_file.Commit(error);
+  TBeatPair pair;
+  pair.Beats = DigestOf(recordBytes);
+  pair.TimesMs.assign(timesMs.begin(), timesMs.end());
+  return WriteFileAtomically(files.Pair, EncodeBeatPair(pair), error);
+}
+
+bool RemoveBeatEdits(const std::string& prefix, std::string& error) {
+  const TBeatFiles files = BeatFilesOf(prefix);
+  return RemoveFileIfPresent(files.Excluded, error) && RemoveFileIfPresent(files.Pair, error);
+}
+
+std::size_t RemoveInterruptedBeatSaves(const std::string& prefix) {
+  const TBeatFiles files = BeatFilesOf(prefix);
+  return RemoveAbandonedTemporaries(files.Records) + RemoveAbandonedTemporaries(files.Excluded) +
+         RemoveAbandonedTemporaries(files.Pair);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "acquisition/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ std::string Failure(const std::filesystem::path& file, std::string_view what, in
   }
   return text;
 }
+
+// TAtomicFile's new file for a destination: hidden, beside it, a 6-character tail.
+std::string TemporaryPrefix(const std::filesystem::path& destination) {
+  return "." + destination.filename().string() + ".";
+}
+constexpr std::size_t kTemporaryTail = 6;
 
 // Flushes a folder's entry list so that a rename in it survives a crash.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -136,13 +143,16 @@ bool TAtomicFile::Open(const std::filesystem::path& destination, std::string& er
   Discard();
   destination_ = destination;
   std::string pattern =
-      (destination.parent_path() / ("." + destination.filename().string() + ".XXXXXX")).string();
+      (destination.parent_path() / (TemporaryPrefix(destination) + "XXXXXX")).string();
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     error = Failure(destination, "cannot create", errno);
     return false;
   }
   temporary_ = pattern;
+  // Held until closed: the new file is not abandoned while this writer lives. A file
+  // system without locks still gets its file, only without that protection.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   // The permissions a plain new file would get (mkostemp gives 0600).
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -205,6 +215,33 @@ void TAtomicFile::Discard() {
     ::unlink(temporary_.c_str());
     temporary_.clear();
   }
+}
+
+std::size_t RemoveAbandonedTemporaries(const std::filesystem::path& destination) {
+  const std::string prefix = TemporaryPrefix(destination);
+  const std::filesystem::path folder =
+      destination.parent_path().empty() ? std::filesystem::path(".") : destination.parent_path();
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryTail || !name.starts_with(prefix)) {
+      continue;
+    }
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+      continue;
+    }
+    struct stat info {};
+    // A writer that still lives holds the lock; then the file is not ours to remove.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(it->path().c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,

@@ -50,7 +50,9 @@ bool RemoveFileIfPresent(const std::filesystem::path& file, std::string& error);
 
 // A file written beside its destination and renamed over it only once every byte is on
 // disk, so a failure (full disk, crash) leaves the previous file as it was. Not
-// committed: the new file is removed.
+// committed: the new file is removed. The new file is held with an exclusive advisory
+// lock (flock) while it is written, so that one a killed writer left behind can be told
+// from one being written (RemoveAbandonedTemporaries).
 //
 //   TAtomicFile out;
 //   if (!out.Open(file, error) || !out.Write(bytes, error) || !out.Commit(error)) fail;
@@ -75,6 +77,11 @@ class TAtomicFile {
   std::filesystem::path destination_;
   std::filesystem::path temporary_;
 };
+
+// Removes the new files of TAtomicFile saves to `destination` that were never committed
+// (the writer was killed or the machine stopped): those beside it under the temporary
+// name that no writer holds any more. How many were removed.
+std::size_t RemoveAbandonedTemporaries(const std::filesystem::path& destination);
 
 // Replaces `file` by `bytes` through a TAtomicFile.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,

@@ -12,8 +12,9 @@ TRecordRemoval::TRecordRemoval(QString folder) : folder_(std::move(folder)) {
   if (folder_.isEmpty()) {
     return;
   }
-  files_ = QDir(folder_).entryList({QStringLiteral("*.bfd"), QStringLiteral("*badrr.dat")},
-                                   QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  files_ = QDir(folder_).entryList(
+      {QStringLiteral("*.bfd"), QStringLiteral("*badrr.dat"), QStringLiteral("*RRpair.dat")},
+      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString TRecordRemoval::Question() const {

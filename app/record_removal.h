@@ -1,8 +1,8 @@
 #pragma once
 
 // What starting an examination again would delete, decided before anything is deleted:
-// its record files ("*.bfd", every session) and the beat exclusions that belong to them
-// ("*badrr.dat", which would otherwise hit the intervals of the new recording). The
+// its record files ("*.bfd", every session) and the beat edits that belong to them
+// ("*badrr.dat" and "*RRpair.dat", which would otherwise be taken for the new recording's). The
 // operator is asked with every file named; only the listed files go, and only after a
 // yes. Notes and "Info.txt" stay.
 

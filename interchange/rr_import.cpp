@@ -301,17 +301,19 @@ TRRList ImportedBeats(const TRRImport& import) {
   TRRList beats;
   if (!import.BeatTimes.empty()) {
     // Each listed time ends its interval, so the first interval starts one interval
-    // before the first time; without that beat the first interval would be lost.
+    // before the first time; without that beat the first interval would be lost. The
+    // recording starts at that beat: a table whose clock starts late would otherwise
+    // store its times where 32-bit seconds no longer hold milliseconds.
     const double first = import.BeatTimes.front() * 1000.0 - import.Intervals.front();
-    const double shift = first < 0.0 ? -first : 0.0;
     // An interval too small to tell apart from the beat time it ends adds no beat.
-    if (first + shift < import.BeatTimes.front() * 1000.0 + shift) {
+    const bool firstBeat = first < import.BeatTimes.front() * 1000.0;
+    const double origin = firstBeat ? first : import.BeatTimes.front() * 1000.0;
+    if (firstBeat) {
       beats.push_back(TRRData{});
-      beats.back().Rtime = first + shift;
     }
     for (double time : import.BeatTimes) {
       TRRData beat;
-      beat.Rtime = time * 1000.0 + shift;
+      beat.Rtime = time * 1000.0 - origin;
       beats.push_back(beat);
     }
     return beats;

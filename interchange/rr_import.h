@@ -49,9 +49,9 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
 // list. Choosing one of them by name always finds it.
 std::vector<std::string> RRImportColumns(std::string_view bytes);
 
-// The beats of an import: a first one the first interval before the first beat time,
-// then one at each given beat time (all moved later when the first would fall before 0);
-// without beat times the first at 0 and each next one an interval later.
+// The beats of an import, the first at 0: with beat times, a first beat the first interval
+// before the first beat time, then one at each given beat time, all moved so that the
+// first is at 0; without beat times each next beat an interval after the one before.
 TRRList ImportedBeats(const TRRImport& import);
 
 // "line 12: ..." or the message alone.

@@ -1,26 +1,15 @@
 #include "review/beat_detection.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "acquisition/pulse_finder.h"
 #include "acquisition/pulse_finder2.h"
 #include "acquisition/record_file.h"
 
 namespace velmora {
-namespace {
 
-void AppendPair(QByteArray& out, float time, float value) {
-  char bytes[8];
-  std::memcpy(bytes, &time, 4);
-  std::memcpy(bytes + 4, &value, 4);
-  out.append(bytes, 8);
-}
-
-}  // namespace
-
-QByteArray DetectBeatFile(const TEcgSamples& ecg, const TDetectorChoice& choice) {
-  QByteArray out = RecordFileHeader(QStringLiteral("Ziveduzud"));
+std::vector<TRecordPair> DetectBeatRecords(const TEcgSamples& ecg, const TDetectorChoice& choice) {
+  std::vector<TRecordPair> out;
   const std::size_t n = std::min(ecg.Time.size(), ecg.Value.size());
   if (choice.Manual) {
     TPulseFinder finder(500, 0.08f);
@@ -29,18 +18,24 @@ QByteArray DetectBeatFile(const TEcgSamples& ecg, const TDetectorChoice& choice)
     finder.PulseTime = -choice.SkipTime;
     for (std::size_t i = 0; i < n; ++i) {
       if (finder.Put(static_cast<float>(ecg.Value[i]), static_cast<float>(ecg.Time[i] * 1000.0))) {
-        AppendPair(out, finder.PulseTime / 1000.0f, finder.PulseValue);
+        out.push_back({finder.PulseTime / 1000.0f, finder.PulseValue});
       }
     }
   } else {
     TPulseFinder2 finder(500);
     for (std::size_t i = 0; i < n; ++i) {
       if (finder.Put(static_cast<float>(ecg.Value[i]), static_cast<float>(ecg.Time[i] * 1000.0))) {
-        AppendPair(out, finder.R_Time / 1000.0f, finder.R_Value);
+        out.push_back({finder.R_Time / 1000.0f, finder.R_Value});
       }
     }
   }
   return out;
+}
+
+QByteArray DetectBeatFile(const TEcgSamples& ecg, const TDetectorChoice& choice) {
+  const std::string bytes =
+      EncodeRecordFile(kRecalculatedOwnerName, DetectBeatRecords(ecg, choice));
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 double ProposeManualThreshold(const TEcgSamples& ecg, const TRRList& beats) {

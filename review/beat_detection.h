@@ -4,7 +4,9 @@
 // manual detector taken from the recording's own R waves.
 
 #include <QByteArray>
+#include <vector>
 
+#include "acquisition/record_codec.h"
 #include "analysis/rr_data.h"
 #include "review/recording_files.h"
 
@@ -17,8 +19,10 @@ struct TDetectorChoice {
 };
 
 // Feeds every sample in order to the chosen detector (500 samples per second) and returns
-// the bytes of the new "RR.bfd" (header with the fixed name "Ziveduzud"): per beat the
-// R-wave time in s and the detector's interval in ms.
+// the records of the new "RR.bfd": per beat the R-wave time in s and the detector's value.
+std::vector<TRecordPair> DetectBeatRecords(const TEcgSamples& ecg, const TDetectorChoice& choice);
+
+// The bytes of an "RR.bfd" of DetectBeatRecords (header with the fixed name "Ziveduzud").
 QByteArray DetectBeatFile(const TEcgSamples& ecg, const TDetectorChoice& choice);
 
 // About 40 % of the median R-wave drop (the peak near each beat down to the lowest value

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/record_file.h"
 #include "acquisition/recording_beats.h"
 #include "acquisition/whole_file.h"
 #include "platform/text_codec.h"
+#include "storage/lang.h"
 
 namespace velmora {
 namespace {
@@ -25,11 +27,26 @@ QString LeftOut(const QString& what, std::size_t count, const QString& file) {
   return QStringLiteral("%1: %2 %3").arg(file).arg(count).arg(what);
 }
 
+bool SaveBeats(const QString& prefix, const TRRList& beats, std::span<const TRecordPair> records,
+               const QString& ownerName, QString* error) {
+  const QByteArray owner = EncodeAnsi(ownerName);
+  std::string why;
+  if (SaveBeatFiles(LocalPath(prefix), beats, records,
+                    std::string_view(owner.constData(), owner.size()), why)) {
+    return true;
+  }
+  if (error) {
+    *error = LocalText(why);
+  }
+  return false;
+}
+
 }  // namespace
 
 TRecordingData LoadRecording(const QString& prefix) {
   TRecordingData data;
   QStringList problems;
+  RemoveInterruptedBeatSaves(LocalPath(prefix));
 
   if (RecordViewPtr view{MapRecordFile(RecordFileName(prefix, QStringLiteral("ECG")))}) {
     data.Ecg.Time.reserve(view->Count);
@@ -56,8 +73,32 @@ TRecordingData LoadRecording(const QString& prefix) {
 
   std::string error;
   std::size_t dropped = 0;
-  if (!LoadRecordingBeats(LocalPath(prefix), data.Beats, error, &dropped)) {
-    problems << LocalText(error);
+  TBeatPairCheck check = TBeatPairCheck::None;
+  if (!LoadRecordingBeats(LocalPath(prefix), data.Beats, error, &dropped, &check)) {
+    const QString rr = QString::fromLatin1(kRRRecordName);
+    const QString pair = QString::fromLatin1(kBeatPairName);
+    switch (check) {
+      case TBeatPairCheck::OtherRecords:
+        problems << LangText(u"svf.load.other_rr",
+                             QStringLiteral("%1 — не тот файл, с которым сохранялись исправления "
+                                            "(сохранение было прервано или файл заменён): "
+                                            "исключённые интервалы не учтены."))
+                        .arg(rr);
+        break;
+      case TBeatPairCheck::Damaged:
+        problems << LangText(u"svf.load.pair_damaged",
+                             QStringLiteral("%1 повреждён: исключённые интервалы не учтены."))
+                        .arg(pair);
+        break;
+      case TBeatPairCheck::OtherTimes:
+        problems << LangText(u"svf.load.pair_times",
+                             QStringLiteral("%1: времена ударов не совпадают с %2; взяты "
+                                            "времена из %2."))
+                        .arg(pair, rr);
+        break;
+      default:
+        problems << LocalText(error);
+    }
   }
   if (dropped > 0) {
     problems << LeftOut(QString::fromLatin1(kLeftOutBeatsText), dropped, QStringLiteral("RR.bfd"));
@@ -80,16 +121,12 @@ bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QSt
 
 bool SaveRecordingBeats(const QString& prefix, const TRRList& beats, const QString& ownerName,
                         QString* error) {
-  const QByteArray owner = EncodeAnsi(ownerName);
-  std::string why;
-  if (SaveRecordingBeats(LocalPath(prefix), beats,
-                         std::string_view(owner.constData(), owner.size()), why)) {
-    return true;
-  }
-  if (error) {
-    *error = LocalText(why);
-  }
-  return false;
+  return SaveBeats(prefix, beats, EditedBeatRecords(beats), ownerName, error);
+}
+
+bool SaveBeatRecords(const QString& prefix, std::span<const TRecordPair> records,
+                     const QString& ownerName, QString* error) {
+  return SaveBeats(prefix, BeatsFromRecords(records), records, ownerName, error);
 }
 
 }  // namespace velmora

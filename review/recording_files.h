@@ -8,8 +8,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <span>
 #include <vector>
 
+#include "acquisition/record_codec.h"
 #include "analysis/rr_data.h"
 
 namespace velmora {
@@ -27,19 +29,26 @@ struct TRecordingData {
   QString Problems;  // empty when every file read cleanly; else a text for the operator
 };
 
-// Reads the three files. A missing file is no data; samples or beats whose time is not a
+// Reads the files (removing first what interrupted saves left behind). A missing file is
+// no data; samples or beats whose time is not a
 // number, or that do not come after the one before, are left out and named in Problems,
-// and so is a "badrr.dat" that cannot be read or is far too large (nothing excluded then).
+// and so is a "badrr.dat" that cannot be read, is far too large or was not saved with
+// this "RR.bfd" (nothing excluded then).
 TRecordingData LoadRecording(const QString& prefix);
 
 // Writes `bytes` to fileName through a file beside it and a rename. False with `error`
 // set when the new file could not be put in place; the old one is then untouched.
 bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error);
 
-// Saves the edited beats: "RR.bfd" replaced (deleted when there are no beats) and
-// "badrr.dat" replaced or deleted. Both new files are written before either is renamed
-// into place. False with `error` set when anything failed.
+// Saves the edited beats: "RR.bfd" replaced (deleted when there are no beats), "badrr.dat"
+// replaced or deleted, committed together (SaveBeatFiles of acquisition/recording_beats.h).
+// False with `error` set when anything failed; the previous files are then kept.
 bool SaveRecordingBeats(const QString& prefix, const TRRList& beats, const QString& ownerName,
                         QString* error);
+
+// Saves detected beats as they are: `records` become "RR.bfd" and nothing is excluded,
+// committed as SaveRecordingBeats does.
+bool SaveBeatRecords(const QString& prefix, std::span<const TRecordPair> records,
+                     const QString& ownerName, QString* error);
 
 }  // namespace velmora

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "review/beat_detection.h"
+#include "review/beat_recalculation.h"
 #include "review/beats_tab.h"
 #include "review/hint_window.h"
 #include "review/histogram_tab.h"
@@ -264,15 +265,19 @@ void TfmSignalsview::InvertEcg() {
 }
 
 void TfmSignalsview::RecalculateBeats() {
-  if (FDocument.Prefix().isEmpty() ||
-      !Ask(this,
-           LangText(u"svf.msg3", QStringLiteral("Вся информация о предыдущих вычислениях и\r\n"
-                                                "исправлениях будет заменена. Продолжить?")))) {
+  if (FDocument.Prefix().isEmpty()) {
     return;
   }
   const QString prefix = FDocument.Prefix();
   const QString folder = FDocument.ExaminationFolder();
-  QFile::remove(prefix + QStringLiteral("badrr.dat"));
+  TBeatRecalculation recalculation(prefix);
+  const bool confirmed =
+      Ask(this, LangText(u"svf.msg3", QStringLiteral("Вся информация о предыдущих вычислениях и\r\n"
+                                                     "исправлениях будет заменена. Продолжить?")));
+  recalculation.SetConfirmed(confirmed);
+  if (!confirmed) {
+    return;
+  }
 
   TfmECGParameters dialog(this);
   dialog.SetValues(
@@ -298,21 +303,20 @@ void TfmSignalsview::RecalculateBeats() {
                                  QString::number(dialog.Threshold(), 'g', 10));
     FRecords.SetParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime"),
                                  QString::number(dialog.SkipTime(), 'g', 10));
+    TDetectorChoice choice;
+    choice.Manual = dialog.IsManual();
+    choice.Threshold = static_cast<float>(dialog.Threshold());
+    choice.SkipTime = static_cast<float>(dialog.SkipTime());
+    recalculation.SetDetector(choice);
   }
-  TDetectorChoice choice;
-  choice.Manual = dialog.IsManual();
-  choice.Threshold = static_cast<float>(ParseSetting(
-      FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.Threshold")),
-      FRecords.IsOpen() ? 200 : dialog.Threshold()));
-  choice.SkipTime = static_cast<float>(
-      ParseSetting(FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime")),
-                   FRecords.IsOpen() ? 400 : dialog.SkipTime()));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QByteArray beats = DetectBeatFile(FDocument.Ecg(), choice);
   QString error;
-  const bool written = ReplaceFileAtomically(prefix + QStringLiteral("RR.bfd"), beats, &error);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TBeatRecalculation::TOutcome outcome = recalculation.Apply(FDocument.Ecg(), &error);
   QApplication::restoreOverrideCursor();
-  if (!written) {
+  if (outcome == TBeatRecalculation::TOutcome::Cancelled) {
+    return;
+  }
+  if (outcome == TBeatRecalculation::TOutcome::Failed) {
     QMessageBox::warning(
         this, QApplication::applicationDisplayName(),
         LangText(u"svf.msg.savefailed", QStringLiteral("Изменения не сохранены:")) +

@@ -1,11 +1,13 @@
 #include "sessions/session_recorder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
 #include "acquisition/record_file.h"
+#include "acquisition/recording_beats.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -34,10 +36,17 @@ bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QStr
   StartProblems.clear();
   EcgCount = 0;
   RRCount = 0;
+  RRTimesMs.clear();
+  RRNeedsExactTimes = false;
   if (withEcg) {
     DH_ECG = Create(Prefix, QStringLiteral("ECG"), ownerName);
   }
   DH_RR = Create(Prefix, QStringLiteral("RR"), ownerName);
+  std::string error;
+  if (DH_RR >= 0 && !RemoveBeatEdits(QFile::encodeName(Prefix).toStdString(), error)) {
+    // Left in place they would only be ignored beside the new beats, with a notice.
+    AddProblem(QFile::decodeName(QByteArray::fromStdString(error)));
+  }
   return (!withEcg || DH_ECG >= 0) && DH_RR >= 0;
 }
 
@@ -60,6 +69,14 @@ void TSessionRecorder::Stop() {
   CloseRecordFile(DH_RR);
   DH_ECG = -1;
   DH_RR = -1;
+  if (RRNeedsExactTimes) {
+    RRNeedsExactTimes = false;
+    std::string error;
+    if (!SealRecordedBeats(QFile::encodeName(Prefix).toStdString(), RRTimesMs, error)) {
+      AddProblem(QFile::decodeName(QByteArray::fromStdString(error)));
+    }
+  }
+  RRTimesMs.clear();
 }
 
 bool TSessionRecorder::WriteEcg(double t, float value) {
@@ -67,7 +84,14 @@ bool TSessionRecorder::WriteEcg(double t, float value) {
 }
 
 bool TSessionRecorder::WriteRR(double t, float rr) {
-  return Write(DH_RR, QStringLiteral("RR"), t, rr, RRCount);
+  // Rounded to 32 bits from the ms kept, as every reader of "RRpair.dat" checks it.
+  const double ms = t * 1000.0;
+  if (!Write(DH_RR, QStringLiteral("RR"), ms / 1000.0, rr, RRCount)) {
+    return false;
+  }
+  RRTimesMs.push_back(ms);
+  RRNeedsExactTimes = RRNeedsExactTimes || NeedsExactTimes(RRTimesMs.back());
+  return true;
 }
 
 bool TSessionRecorder::Write(int& handle, const QString& stem, double t, float value,
@@ -88,7 +112,11 @@ bool TSessionRecorder::Write(int& handle, const QString& stem, double t, float v
 }
 
 void TSessionRecorder::Report(const QString& fileName, const QString& reason) {
-  StartProblems << QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
+  AddProblem(QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason);
+}
+
+void TSessionRecorder::AddProblem(const QString& text) {
+  StartProblems << text;
   LastProblem = StartProblems.join(QStringLiteral("; "));
   ++Problems;
 }

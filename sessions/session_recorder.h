@@ -2,13 +2,15 @@
 
 // The record files of one session (or trial) N in an examination folder: "ECG.bfd" and
 // "RR.bfd" for N = 1, "N_ECG.bfd" and "N_RR.bfd" after. Creating them replaces files of
-// the same name; closing happens on Stop, on the next Start and on destruction.
+// the same name, and a new "RR.bfd" takes the old beats' "badrr.dat" and "RRpair.dat"
+// with it; closing happens on Stop, on the next Start and on destruction.
 //
 // Unlike the bare record file helpers it remembers what went wrong (which file, why),
 // so that the window can say so, and whether anything was really written.
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace velmora {
 
@@ -26,7 +28,8 @@ class TSessionRecorder {
   // record only withEcg). ownerName goes into the headers. False when a file could
   // not be created; Problem() then says which and why.
   bool Start(const QString& sid, int n, bool withEcg, const QString& ownerName);
-  // Closes both files; closing closed files does nothing.
+  // Closes both files; closing closed files does nothing. A beat recording past the
+  // millisecond range of its 32-bit seconds gets "RRpair.dat" with its exact times.
   void Stop();
 
   // One (time s, value) record; false when nothing was written (file not open, or the
@@ -51,8 +54,12 @@ class TSessionRecorder {
   int Create(const QString& prefix, const QString& stem, const QString& ownerName);
   bool Write(int& handle, const QString& stem, double t, float value, long long& count);
   void Report(const QString& fileName, const QString& reason);
+  void AddProblem(const QString& text);
 
   QString Prefix;
+  // The beat times written to "RR.bfd" (ms), for "RRpair.dat" when one needs it.
+  std::vector<double> RRTimesMs;
+  bool RRNeedsExactTimes = false;
   long long EcgCount = 0;
   long long RRCount = 0;
   QStringList StartProblems;

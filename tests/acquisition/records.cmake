@@ -23,3 +23,13 @@ velmora_fuzzer(fuzz_recording_beats
 if(TARGET fuzz_recording_beats)
   set_target_properties(fuzz_recording_beats PROPERTIES AUTOMOC OFF)
 endif()
+
+# "RRpair.dat" as the beats of a recording are loaded with it.
+velmora_fuzzer(fuzz_beat_pair
+  SOURCES fuzz_beat_pair.cpp
+  LIBS velmora::records
+  SECONDS 20
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/beat_pair_corpus)
+if(TARGET fuzz_beat_pair)
+  set_target_properties(fuzz_beat_pair PROPERTIES AUTOMOC OFF)
+endif()

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/recording_beats.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
 #include "tools/hrv/hrv_input.h"
@@ -154,6 +156,36 @@ TEST(HRVInput, RecordFileTimesWithExcludedIntervalsOfTheSamePrefix) {
   }
   EXPECT_TRUE(ExcludedIntervalsFile(folder.path() / "ECG.bfd").empty());
   EXPECT_EQ(ExcludedIntervalsFile(folder.path() / "RR.bfd"), folder.path() / "badrr.dat");
+}
+
+TEST(HRVInput, RecordFilesReadTheirExactTimesAndOnlyTheirOwnExclusions) {
+  // A day of 800 ms beats saved as the review saves them, at a stage's prefix.
+  TempFolder folder;
+  TRRList saved(108'001);
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    saved[i].Rtime = 800.0 * static_cast<double>(i);
+  }
+  saved[100'000].IsBad = true;
+  std::string error;
+  ASSERT_TRUE(SaveRecordingBeats((folder.path() / "2_").string(), saved, "X", error)) << error;
+  const fs::path record = folder.path() / "2_RR.bfd";
+  TRRList beats;
+  ASSERT_TRUE(ReadHRVInputBeats(record, beats, error)) << error;
+  ASSERT_EQ(beats.size(), saved.size());
+  EXPECT_EQ(beats.back().Rtime, saved.back().Rtime);
+  EXPECT_TRUE(beats[100'000].IsBad);
+
+  // "RR.bfd" replaced since the exclusions were saved: they are not applied to it, and the
+  // notice says why.
+  WriteFile(record, RecordFile({0.0f, 0.8f, 1.65f, 2.5f}, ""));
+  std::vector<std::string> notices;
+  ASSERT_TRUE(ReadHRVInputBeats(record, beats, error, &notices)) << error;
+  ASSERT_EQ(beats.size(), 4u);
+  EXPECT_TRUE(std::none_of(beats.begin(), beats.end(), [](const TRRData& b) { return b.IsBad; }));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("2_RR.bfd: RR.bfd is not the one the beat edits were saved with"),
+            std::string::npos)
+      << notices[0];
 }
 
 TEST(HRVInput, BadFilesAreReportedWithTheirNameAndPlace) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,6 +82,43 @@ TEST_F(ImportTool, ReadsAUtf16Table) {
       RunProgram("velmora-import", Quoted(participant_) + " " + Quoted(Write("u16.txt", utf16)));
   ASSERT_EQ(run.Status, 0) << run.Out;
   EXPECT_NE(run.Out.find("2 intervals in ms, column \"RR (ms)\""), std::string::npos) << run.Out;
+}
+
+TEST_F(ImportTool, LongOrLateTablesKeepEveryIntervalExact) {
+  // Beat times from 5,000,000 s, and 200,000 intervals of 1 s (55 hours): 32-bit seconds
+  // hold neither to the millisecond.
+  std::string late = "time,rr\n";
+  for (int i = 1; i <= 2000; ++i) {
+    late += std::to_string(5'000'000 + i * 0.8) + ",800\n";
+  }
+  std::string longList;
+  for (int i = 0; i < 200'000; ++i) {
+    longList += "1000\n";
+  }
+  const struct {
+    const char* name;
+    std::string text;
+    const char* exam;
+    std::size_t beats;
+    double interval;
+  } cases[] = {{"late.csv", late, "Testblock0001", 2001, 800.0},
+               {"long.txt", longList, "Testblock0002", 200'001, 1000.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRun run =
+        RunProgram("velmora-import", Quoted(participant_) + " " + Quoted(Write(c.name, c.text)));
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    TRRList beats;
+    std::string error;
+    ASSERT_TRUE(LoadRecordingBeats((participant_ / c.exam).string() + "/", beats, error)) << error;
+    ASSERT_EQ(beats.size(), c.beats);
+    EXPECT_EQ(beats[0].Rtime, 0.0);
+    double worst = 0;
+    for (std::size_t i = 1; i < beats.size(); ++i) {
+      worst = std::max(worst, std::abs(beats[i].Rtime - beats[i - 1].Rtime - c.interval));
+    }
+    EXPECT_LT(worst, 1e-3);
+  }
 }
 
 TEST_F(ImportTool, ABadFileCreatesNothingAndNamesTheLine) {

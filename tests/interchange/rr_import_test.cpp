@@ -132,19 +132,21 @@ TEST(RRImport, BeatsStartAtZeroOrLieAtTheGivenTimes) {
   EXPECT_EQ(from_list[2].Rtime, 1610.0);
 
   // Every listed interval is kept: the first starts one interval before its beat time,
-  // moved later with the rest when that would be before 0.
+  // and the recording starts there, however late the table's clock.
   struct Case {
     std::vector<double> Times;
     std::vector<double> Expected;
+    double Tolerance = 1e-9;  // ms; a late clock's decimals are that exact only in s
   };
-  for (const Case& c : {Case{{1.0, 1.81}, {200, 1000, 1810}}, Case{{0.5, 1.31}, {0, 800, 1610}}}) {
+  for (const Case& c : {Case{{1.0, 1.81}, {0, 800, 1610}}, Case{{0.5, 1.31}, {0, 800, 1610}},
+                        Case{{5'000'000.8, 5'000'001.61}, {0, 800, 1610}, 1e-5}}) {
     TRRImport table;
     table.Intervals = {800, 810};
     table.BeatTimes = c.Times;
     const TRRList from_table = ImportedBeats(table);
     ASSERT_EQ(from_table.size(), c.Expected.size());
     for (std::size_t i = 0; i < c.Expected.size(); ++i) {
-      EXPECT_NEAR(from_table[i].Rtime, c.Expected[i], 1e-9) << c.Times[0] << " " << i;
+      EXPECT_NEAR(from_table[i].Rtime, c.Expected[i], c.Tolerance) << c.Times[0] << " " << i;
     }
   }
 }

@@ -25,6 +25,7 @@
 #include "review/indexes_tab.h"
 #include "review/signalsview.h"
 #include "review_test_support.h"
+#include "sessions/ecg_parameters_dialog.h"
 #include "sessions/session_invalid_rr_dialog.h"
 #include "storage/db.h"
 #include "storage/db_records.h"
@@ -210,6 +211,28 @@ class ReviewFrameTest : public QObject {
     frame->SetSessionID(prefix + "2_");
     QVERIFY(!frame->sPageControl1->isTabVisible(1));
     QVERIFY(frame->sTabSheet1->btnRecalcRR->isVisibleTo(frame.get()));  // no beats: may detect
+  }
+
+  void cancelInTheDetectorDialogKeepsTheEdits() {
+    frame->Document().SetExcluded(3, true);
+    frame->Document().DeleteBeat(10);
+    QVERIFY(frame->SaveChanges(false));
+    const QByteArray rr = test::ReadBytes(prefix + "RR.bfd");
+    const QByteArray bad = test::ReadBytes(prefix + "badrr.dat");
+    QCOMPARE(bad, QByteArray("4\r\n"));
+    const std::size_t edited = frame->Document().Beats().size();
+
+    ClickMessageBox(QMessageBox::Yes);
+    AnswerNextDialog([](QWidget* modal) {
+      auto* dialog = qobject_cast<TfmECGParameters*>(modal);
+      QVERIFY(dialog);
+      dialog->sButton2->click();
+    });
+    frame->RecalculateBeats();
+    QCOMPARE(test::ReadBytes(prefix + "RR.bfd"), rr);
+    QCOMPARE(test::ReadBytes(prefix + "badrr.dat"), bad);
+    QCOMPARE(frame->Document().Beats().size(), edited);
+    QVERIFY(frame->Document().Beats()[3].IsBad);
   }
 
   void recalculationFindsTheBeatsOfTheEcg() {

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "acquisition/record_file.h"
+#include "acquisition/recording_beats.h"
 #include "sessions/monitoring_engine.h"
 #include "sessions/session_recorder.h"
 #include "sessions/session_settings.h"
@@ -251,6 +255,44 @@ TEST_F(SessionEngine, RecorderNamesSessionsAndReportsWhatFailed) {
       << qPrintable(recorder.Problem());
   EXPECT_TRUE(recorder.Problem().contains(QStringLiteral("2_RR.bfd")));
   EXPECT_EQ(recorder.ProblemCount(), 2);
+}
+
+TEST_F(SessionEngine, RecorderKeepsBeatsPastFourHoursExactAndDropsTheOldEdits) {
+  // An earlier recording of the session, edited: its exclusions go with its beats.
+  TRRList edited(3);
+  edited[1].Rtime = 800;
+  edited[2].Rtime = 1600;
+  edited[1].IsBad = true;
+  std::string error;
+  ASSERT_TRUE(SaveRecordingBeats(Folder().toStdString(), edited, "A", error)) << error;
+
+  struct Case {
+    double StartS;
+    bool Sealed;     // "RRpair.dat" written
+    double WorstMs;  // the largest error of an interval
+  };
+  // Without it, 32-bit seconds at 86,000 s step by 7.8 ms.
+  for (const Case& c :
+       {Case{60.0, false, 0.05}, Case{18'000.0, true, 1e-6}, Case{86'000.0, true, 1e-6}}) {
+    SCOPED_TRACE(c.StartS);
+    TSessionRecorder recorder;
+    ASSERT_TRUE(recorder.Start(Folder(), 1, false, QStringLiteral("A")));
+    EXPECT_FALSE(QFile::exists(Folder() + "badrr.dat"));
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(recorder.WriteRR(c.StartS + i * 0.8, 800));
+    }
+    recorder.Stop();
+    EXPECT_TRUE(recorder.Problem().isEmpty()) << qPrintable(recorder.Problem());
+    EXPECT_EQ(QFile::exists(Folder() + "RRpair.dat"), c.Sealed);
+    TRRList beats;
+    ASSERT_TRUE(LoadRecordingBeats(Folder().toStdString(), beats, error)) << error;
+    ASSERT_EQ(beats.size(), 200u);
+    double worst = 0;
+    for (std::size_t i = 1; i < beats.size(); ++i) {
+      worst = std::max(worst, std::abs(beats[i].Rtime - beats[i - 1].Rtime - 800.0));
+    }
+    EXPECT_LT(worst, c.WorstMs);
+  }
 }
 
 TEST_F(SessionEngine, ParticipantSettingsLoadWithDefaultsAndSaveWithPoints) {

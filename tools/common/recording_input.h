@@ -1,7 +1,8 @@
 #pragma once
 
 // The one rule by which every tool reads a recording's beats: the review's. A record file
-// and the "badrr.dat" beside it go through DecodeRecordingBeats as the review loads them;
+// with the "badrr.dat" and "RRpair.dat" beside it go through DecodeRecordingBeats as the
+// review loads them;
 // what the review leaves out is left out here too, and each such thing is named in a
 // notice (the tool prints it and ends with kExitLeftOut) rather than dropped silently.
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/recording_beats.h"
 #include "analysis/rr_data.h"
 
 namespace velmora::tools {
@@ -18,14 +20,14 @@ namespace velmora::tools {
 // is under a megabyte).
 inline constexpr std::size_t kMaxRecordFileBytes = std::size_t{256} << 20;
 
-// Reads `recordFile` and, when `excludedFile` is not empty and exists, the excluded
-// intervals. False with `error` (starting with the file name) when the record file cannot
-// be read, is too large or is no record file (no NUL ends its header). Otherwise `beats`
-// are the review's and `notices` name, one line each: beats left out (time no number or
-// not after the one before), a part record at the end, a "badrr.dat" that cannot be read
-// or is too large (nothing is excluded then).
-bool LoadToolBeats(const std::filesystem::path& recordFile,
-                   const std::filesystem::path& excludedFile, TRRList& beats,
-                   std::vector<std::string>& notices, std::string& error);
+// Reads `files.Records` and, when they are named and exist, the excluded intervals and
+// the exact times of the pair file. False with `error` (starting with the file name) when
+// the record file cannot be read, is too large or is no record file (no NUL ends its
+// header). Otherwise `beats` are the review's and `notices` name, one line each: beats
+// left out (time no number or not after the one before), a part record at the end, a
+// "badrr.dat" that cannot be read or is too large, or one saved with another "RR.bfd"
+// (nothing is excluded then).
+bool LoadToolBeats(const TBeatFiles& files, TRRList& beats, std::vector<std::string>& notices,
+                   std::string& error);
 
 }  // namespace velmora::tools

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/record_codec.h"
 #include "acquisition/recording_beats.h"
 #include "acquisition/whole_file.h"
@@ -47,8 +48,7 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
   std::error_code exists_ec;
   const std::filesystem::path rr_file = prefix_bytes + kRRRecordName;
   if (std::filesystem::exists(rr_file, exists_ec) &&
-      !tools::LoadToolBeats(rr_file, prefix_bytes + kExcludedIntervalsName, recording.Beats,
-                            left_out, error)) {
+      !tools::LoadToolBeats(BeatFilesOf(prefix_bytes), recording.Beats, left_out, error)) {
     return false;
   }
   if (notices != nullptr) {
@@ -103,7 +103,7 @@ bool IsRecordingFile(const QString& examinationFolder, int stage,
                      const std::filesystem::path& file) {
   const std::string prefix = stage == 1 ? "" : std::to_string(stage) + "_";
   const std::filesystem::path folder = QFile::encodeName(examinationFolder).toStdString();
-  for (const char* name : {kEcgRecordName, kRRRecordName, kExcludedIntervalsName}) {
+  for (const char* name : {kEcgRecordName, kRRRecordName, kExcludedIntervalsName, kBeatPairName}) {
     if (IsSameFile(file, folder / (prefix + name))) {
       return true;
     }

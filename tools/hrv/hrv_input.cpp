@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "acquisition/beat_pair_file.h"
 #include "acquisition/whole_file.h"
 #include "interchange/text_fields.h"
 #include "tools/common/recording_input.h"
@@ -24,12 +25,16 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
 
 }  // namespace
 
-fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
-  const std::string name = RecordFile.filename().string();
-  if (!EndsWithNoCase(name, "rr.bfd")) {
+namespace {
+
+// The file `name` of the record file's prefix ("x/2_RR.bfd" -> "x/2_" + name), letter case
+// not regarded; empty when there is none.
+fs::path PrefixSibling(const fs::path& RecordFile, std::string_view name) {
+  const std::string record_name = RecordFile.filename().string();
+  if (!EndsWithNoCase(record_name, "rr.bfd")) {
     return {};
   }
-  const std::string wanted = name.substr(0, name.size() - 6) + "badrr.dat";
+  const std::string wanted = record_name.substr(0, record_name.size() - 6) + std::string(name);
   const fs::path folder = RecordFile.parent_path();
   fs::path exact = folder / wanted;
   std::error_code ec;
@@ -47,10 +52,21 @@ fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
   return {};
 }
 
+}  // namespace
+
+fs::path ExcludedIntervalsFile(const fs::path& RecordFile) {
+  return PrefixSibling(RecordFile, kExcludedIntervalsName);
+}
+
+fs::path BeatPairFile(const fs::path& RecordFile) {
+  return PrefixSibling(RecordFile, kBeatPairName);
+}
+
 bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Error,
                          std::vector<std::string>* Notices) {
   std::vector<std::string> notices;
-  const bool read = tools::LoadToolBeats(File, ExcludedIntervalsFile(File), Beats, notices, Error);
+  const bool read = tools::LoadToolBeats({File, ExcludedIntervalsFile(File), BeatPairFile(File)},
+                                         Beats, notices, Error);
   if (Notices != nullptr) {
     *Notices = std::move(notices);
   }

@@ -13,17 +13,21 @@ namespace velmora {
 // Error to a message that starts with the file name (and line or record number).
 
 // A record file, read by the tools' one rule (tools::LoadToolBeats, the review's): the
-// beats are its time column (seconds) times 1000; the header ends at the first NUL byte
-// and its text is not interpreted (Windows-1251 or anything else). The excluded intervals
-// come from the "badrr.dat" of the same prefix ("x/2_RR.bfd" -> "x/2_badrr.dat") when it
-// exists. What the review leaves out (beats out of order or without a time, a part
-// record, an unreadable "badrr.dat") is left out and named in *Notices.
+// beats are its time column (seconds) times 1000, or the exact times of the "RRpair.dat"
+// of the same prefix saved with it; the header ends at the first NUL byte and its text is
+// not interpreted (Windows-1251 or anything else). The excluded intervals come from the
+// "badrr.dat" of the same prefix ("x/2_RR.bfd" -> "x/2_badrr.dat") when it exists and
+// belongs to this "RR.bfd". What the review leaves out (beats out of order or without a
+// time, a part record, an unreadable "badrr.dat", exclusions saved with another "RR.bfd")
+// is left out and named in *Notices.
 bool ReadRecordFileBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error,
                          std::vector<std::string>* Notices = nullptr);
 
 // The prefix's "badrr.dat" for a record file named "<prefix>RR.bfd" (letter case not
 // regarded, as on the system that writes them); empty when there is none.
 std::filesystem::path ExcludedIntervalsFile(const std::filesystem::path& RecordFile);
+// The same for the prefix's "RRpair.dat".
+std::filesystem::path BeatPairFile(const std::filesystem::path& RecordFile);
 
 // A text file with one RR interval in ms per line: beats at the cumulative sums, the
 // first at 0. Blank lines and lines starting with "#" are skipped; "." is the decimal

@@ -7,7 +7,6 @@
 
 #include "acquisition/record_codec.h"
 #include "acquisition/recording_beats.h"
-#include "acquisition/whole_file.h"
 #include "platform/text_codec.h"
 #include "storage/db.h"
 #include "storage/db_object.h"
@@ -76,12 +75,11 @@ bool ImportExamination(const QString& participantFolder, const TRRImport& import
   db.Seance->SetValue(QStringLiteral("DataType"), QStringLiteral("0"));
   db.Seance->SetValue(QStringLiteral("Imported"), sourceName);
   const bool info_written = db.Seance->Update();
-  const std::string bytes = EncodeRecordFile(EncodeAnsi(owner).toStdString(), ImportRecords(beats));
+  // With "RRpair.dat" beside it, so that a long recording keeps its exact beat times.
   std::string write_error;
   if (!info_written ||
-      !WriteFileAtomically(
-          QFile::encodeName(seance.ID + QString::fromLatin1(kRRRecordName)).toStdString(), bytes,
-          write_error)) {
+      !SaveBeatFiles(QFile::encodeName(seance.ID).toStdString(), beats, ImportRecords(beats),
+                     EncodeAnsi(owner).toStdString(), write_error)) {
     error = info_written ? write_error : seance.ID.toStdString() + "Info.txt: cannot write";
     QDir(seance.ID).removeRecursively();
     return false;

@@ -3,7 +3,8 @@
 // A participant's beats-only examination made from imported RR intervals, for
 // velmora-import and the main window's import: a new examination folder like the ones a
 // session leaves (Info.txt with "Date", "Status"=1, "DataType"=0, and "Imported" naming
-// the source file) holding "RR.bfd". All or nothing: on failure nothing is left behind.
+// the source file) holding "RR.bfd" and "RRpair.dat" with the exact beat times, the first
+// at 0. All or nothing: on failure nothing is left behind.
 
 #include <QString>
 #include <string>

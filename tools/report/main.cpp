@@ -80,7 +80,7 @@ int WriteOne(const TReportJob& job, const QString& folder, const QString& output
       TRRList beats;
       std::vector<std::string> notices;
       std::string why;
-      if (!tools::LoadToolBeats(rr, bytes + kExcludedIntervalsName, beats, notices, why)) {
+      if (!tools::LoadToolBeats(BeatFilesOf(bytes), beats, notices, why)) {
         Fail(QFile::decodeName(QByteArray::fromStdString(why)));
         return kFailed;
       }
