@@ -91,9 +91,10 @@ std::shared_ptr<DEVCB> devices[kMaxDevices];
 int device_count = 0;
 Client clients[kMaxClients];
 int client_count = 0;
-// Constant-initialised: the load-time constructor below opens it before any dynamic
-// initialisation of this library has run.
-constinit NamedMutex open_mutex;
+// Made by the load-time constructor below, before any dynamic initialisation of this
+// library has run (a pointer is constant-initialised), and deleted by the unload, so that
+// nothing of it outlives the library's code.
+NamedMutex* open_mutex = nullptr;
 
 int IndexOfLocked(const void* handle) {
   for (int i = 0; i < device_count; ++i) {
@@ -340,12 +341,12 @@ bool ReadDescription(DEVCB* cb, int index, const uint8_t* command, DWORD length,
 // process waits there, so the count it reads stays its slot until it adds the
 // device (a Close meanwhile only moves devices down).
 void* OpenBySerial(const char* serial) {
-  if (!Holds(open_mutex.Lock(milliseconds(kOpenMutexTimeoutMs)))) {
+  if (open_mutex == nullptr || !Holds(open_mutex->Lock(milliseconds(kOpenMutexTimeoutMs)))) {
     Log("Device %d open error: mutex waiting timeout or failed\n", DeviceCount());
     return nullptr;
   }
   struct Release {
-    ~Release() { open_mutex.Unlock(); }
+    ~Release() { open_mutex->Unlock(); }
   } release;
 
   const int count = DeviceCount();
@@ -552,7 +553,8 @@ void LoadLibrary(const DriverProfile& driver, const void* self) {
                 local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
                 local.tm_sec);
   LogText(line);
-  if (!open_mutex.Open(driver.mutex_name)) {
+  open_mutex = new NamedMutex;
+  if (!open_mutex->Open(driver.mutex_name)) {
     LogText("Driver loading error: CreateMutex failed\n");
     return;
   }
@@ -560,7 +562,8 @@ void LoadLibrary(const DriverProfile& driver, const void* self) {
 }
 
 void UnloadLibrary() {
-  open_mutex.Close();
+  delete open_mutex;
+  open_mutex = nullptr;
   const pid_t self = getpid();
   for (int i = 0; i < client_count; ++i) {
     if (clients[i].process == self) {

@@ -40,13 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string notice;
   TRRList beats = DecodeRecordingBeats({other, &excluded, &bytes}, nullptr, &notice);
   CheckBeats(beats);
-  Check(!notice.empty());
-  for (const TRRData& beat : beats) {
-    Check(!beat.IsBad);
-  }
-
   TBeatPair pair;
-  if (!DecodeBeatPair(bytes, pair)) {
+  const bool decoded = DecodeBeatPair(bytes, pair);
+  // The fuzzer learns compared bytes, so it may forge the seal of that constant file.
+  if (!decoded || pair.Beats != DigestOf(other)) {
+    Check(!notice.empty());
+    for (const TRRData& beat : beats) {
+      Check(!beat.IsBad);
+    }
+  }
+  if (!decoded) {
     return 0;
   }
   Check(EncodeBeatPair(pair) == bytes);

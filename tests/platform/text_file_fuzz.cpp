@@ -2,7 +2,7 @@
 // either the bytes as they were or text that is UTF-8 through and through.
 
 #include <QByteArray>
-#include <QString>
+#include <QStringDecoder>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const QByteArray text = velmora::Utf8OfTextFile(bytes);
-  if (text != bytes && QString::fromUtf8(text).toUtf8() != text) {
-    std::abort();
+  if (text != bytes) {
+    // Valid UTF-8 throughout (a decoded U+FEFF may lead it, so no round trip is compared).
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    utf8.decode(text);
+    if (utf8.hasError()) {
+      std::abort();
+    }
   }
   return 0;
 }
