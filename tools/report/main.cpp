@@ -10,8 +10,8 @@
 // batch: every examination folder below it is reported into the folder given to --pdf or
 // --rtf, named after its path. Exit status 0 when every report was written; 1 when they
 // were, but the review's loading rules left part of a recording out (named on stderr, as
-// every tool names it; for --dynamics also a session without an interval, left out of the
-// charts); 2 when one was not written (also for a recording without an interval).
+// every tool names it; for --dynamics also a session without an interval, which has no
+// values in the charts); 2 when one was not written (also for a recording without an interval).
 
 #include <QApplication>
 #include <QDir>
@@ -72,7 +72,7 @@ int WriteOne(const TReportJob& job, const QString& folder, const QString& output
              const TReportLanguage& language) {
   bool leftOut = false;
   // The sessions the report reads: its own, or every one of the course for the dynamics,
-  // where a session the rules cannot use is left out of the charts and named.
+  // where a session without an interval only has no values in the charts (named).
   const int first = job.Dynamics ? 1 : job.Stage;
   const int last = job.Dynamics ? kCourseSessions : job.Stage;
   for (int session = first; session <= last; ++session) {
