@@ -59,6 +59,9 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
   if (std::filesystem::exists(ecg_file, ec)) {
     std::string bytes;
     if (!ReadWholeFile(ecg_file, bytes, error)) {
+      if (notices != nullptr) {
+        *notices = std::move(left_out);  // what the beats lost is named all the same
+      }
       return false;
     }
     for (const TRecordPair& pair : DecodeRecordFile(bytes)) {
