@@ -65,7 +65,7 @@ std::size_t DropDisorderedBeats(TRRList& beats) {
   double last = -INFINITY;
   std::erase_if(beats, [&last](const TRRData& beat) {
     const double time = static_cast<double>(beat.Rtime);
-    if (!std::isfinite(time) || time <= last) {
+    if (!std::isfinite(time) || time < 0.0 || time <= last) {
       return true;
     }
     last = time;

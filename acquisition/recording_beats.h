@@ -46,15 +46,16 @@ std::string FormatExcludedIntervals(const TRRList& beats);
 // used.
 TRRList BeatsFromRecords(std::span<const TRecordPair> records);
 
-// Drops the beats whose time is not a finite number or not after the beat kept before
-// (their interval would be negative, zero or no number); flags go with their beats. How
-// many were dropped.
+// Drops the beats whose time is not a finite number, before 0 (a recording starts at 0;
+// such a time is damage, and an EDF+ export could not place it) or not after the beat
+// kept before (their interval would be negative, zero or no number); flags go with their
+// beats. How many were dropped.
 std::size_t DropDisorderedBeats(TRRList& beats);
 
 // How the review and the tools name the beats DropDisorderedBeats left out, after their
 // count.
 inline constexpr char kLeftOutBeatsText[] =
-    "beats left out (time unreadable or not after the one before)";
+    "beats left out (time unreadable, negative or not after the one before)";
 
 // The beats of an "RR.bfd" file's bytes, flagged by a "badrr.dat" text whose positions
 // count the records as stored, then without the disordered ones (how many in *dropped).

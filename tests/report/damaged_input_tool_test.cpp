@@ -47,14 +47,19 @@ TEST(DamagedInput, EveryToolLeavesOutAndNamesTheSameThings) {
   struct TCase {
     std::string Name;
     std::function<void(const std::filesystem::path& exam, std::vector<TRecordPair>& beats)> Damage;
-    QString Line;  // after "<program>: <exam>/"
+    QString Line;    // after "<program>: <exam>/"
+    int Status = 1;  // 1: done without what was left out; 2: nothing written
   };
+  const QString leftOut = QStringLiteral(
+      "RR.bfd: 1 beats left out (time unreadable, negative or not after the one "
+      "before)");
   const std::vector<TCase> cases = {
       {"a time that is not a number",
-       [](const auto&, auto& beats) { beats[9].Time = std::nanf(""); },
-       QStringLiteral("RR.bfd: 1 beats left out (time unreadable or not after the one before)")},
+       [](const auto&, auto& beats) { beats[9].Time = std::nanf(""); }, leftOut},
       {"beats out of order", [](const auto&, auto& beats) { beats[9].Time = beats[5].Time; },
-       QStringLiteral("RR.bfd: 1 beats left out (time unreadable or not after the one before)")},
+       leftOut},
+      {"a time before the recording's start",
+       [](const auto&, auto& beats) { beats[0].Time = -0.3f; }, leftOut},
       {"a part record at the end", [](const auto&, auto&) {},
        QStringLiteral("RR.bfd: a part record at the end left out (5 bytes)")},
       {"badrr.dat a folder",
@@ -68,6 +73,16 @@ TEST(DamagedInput, EveryToolLeavesOutAndNamesTheSameThings) {
          std::filesystem::resize_file(exam / "badrr.dat", std::uintmax_t{65} << 20);
        },
        QStringLiteral("badrr.dat: too large (68157440 bytes); nothing excluded")},
+      {"no beats, only the header", [](const auto&, auto& beats) { beats.clear(); },
+       QStringLiteral("RR.bfd: no interval to analyse (0 beats)"), 2},
+      {"one beat", [](const auto&, auto& beats) { beats.resize(1); },
+       QStringLiteral("RR.bfd: no interval to analyse (1 beats)"), 2},
+      {"one beat left after the rules",
+       [](const auto&, auto& beats) {
+         beats.resize(2);
+         beats[1].Time = std::nanf("");
+       },
+       QStringLiteral("RR.bfd: no interval to analyse (1 beats)"), 2},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -98,13 +113,81 @@ TEST(DamagedInput, EveryToolLeavesOutAndNamesTheSameThings) {
               {folder, QStringLiteral("--rtf"), out + QStringLiteral("/report.rtf")}}}) {
       SCOPED_TRACE(program.toStdString());
       const TToolRun run = RunTool(program, args);
-      EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+      EXPECT_EQ(run.Status, c.Status) << run.Errors.toStdString();
       EXPECT_TRUE(run.Errors.contains(program + QStringLiteral(": ") + line + u'\n'))
           << run.Errors.toStdString();
     }
-    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/beats.csv")));
-    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/report.rtf")));
+    EXPECT_EQ(QFile::exists(out + QStringLiteral("/beats.csv")), c.Status == 1);
+    EXPECT_EQ(QFile::exists(out + QStringLiteral("/report.rtf")), c.Status == 1);
   }
+}
+
+// An examination folder below a participant's, with Info.txt files and an RR.bfd of
+// Beats().
+std::filesystem::path MakeExamination(const QTemporaryDir& dir, const std::string& date) {
+  const std::filesystem::path participant = dir.path().toStdString() + "/Student0001_Test";
+  const std::filesystem::path exam = participant / "Testblock0001";
+  std::filesystem::create_directories(exam);
+  std::string error;
+  EXPECT_TRUE(WriteFileAtomically(participant / "Info.txt", "Name=Test\r\n", error));
+  EXPECT_TRUE(WriteFileAtomically(exam / "Info.txt", "Date=" + date + "\r\nStatus=1\r\n", error));
+  EXPECT_TRUE(WriteFileAtomically(exam / "RR.bfd", EncodeRecordFile("Test", Beats()), error));
+  return exam;
+}
+
+// Only the export reads the examination's start: one it cannot take is named, not
+// replaced silently by EDF+'s "unknown" date.
+TEST(DamagedInput, AnUnreadableDateIsNamedAndWrittenAsUnknown) {
+  for (const std::string date : {"31-02-2026 14:30", "yesterday", "05-03-1900 10:00"}) {
+    SCOPED_TRACE(date);
+    QTemporaryDir dir;
+    const std::filesystem::path exam = MakeExamination(dir, date);
+    const QString folder = QString::fromStdString(exam.string());
+    const QString edf = dir.path() + QStringLiteral("/out.edf");
+    const TToolRun run =
+        RunTool(QStringLiteral("velmora-export"), {folder, QStringLiteral("--edf"), edf});
+    EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("velmora-export: ") + folder +
+                                    QStringLiteral("/Info.txt: the date \"") +
+                                    QString::fromStdString(date) +
+                                    QStringLiteral("\" cannot be read; the start is written as "
+                                                   "unknown (01.01.85 00.00.00)\n")))
+        << run.Errors.toStdString();
+    QFile file(edf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(184).mid(168), QByteArrayLiteral("01.01.8500.00.00"));
+  }
+  QTemporaryDir dir;
+  const QString folder = QString::fromStdString(MakeExamination(dir, "05-03-2026 14:30").string());
+  const TToolRun run = RunTool(QStringLiteral("velmora-export"),
+                               {folder, QStringLiteral("--edf"), dir.path() + "/out.edf"});
+  EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+}
+
+// The dynamics of a course reads every session's beats: what the rules leave out of one
+// is named as in the report of that session.
+TEST(DamagedInput, TheDynamicsNamesWhatWasLeftOutOfEachSession) {
+  QTemporaryDir dir;
+  const std::filesystem::path exam = MakeExamination(dir, "05-03-2026 14:30");
+  std::vector<TRecordPair> beats = Beats();
+  beats[9].Time = std::nanf("");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(exam / "2_RR.bfd", EncodeRecordFile("Test", beats), error));
+  ASSERT_TRUE(WriteFileAtomically(exam / "3_RR.bfd", EncodeRecordFile("Test", {}), error));
+  const QString folder = QString::fromStdString(exam.string());
+  const TToolRun run = RunTool(
+      QStringLiteral("velmora-report"),
+      {QStringLiteral("--dynamics"), folder, QStringLiteral("--rtf"), dir.path() + "/d.rtf"});
+  EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(
+      QStringLiteral("velmora-report: ") + folder +
+      QStringLiteral("/2_RR.bfd: 1 beats left out (time unreadable, negative or not after the "
+                     "one before)\n")))
+      << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(QStringLiteral("velmora-report: ") + folder +
+                                  QStringLiteral("/3_RR.bfd: no interval to analyse (0 beats)\n")))
+      << run.Errors.toStdString();
+  EXPECT_TRUE(QFile::exists(dir.path() + "/d.rtf"));
 }
 
 }  // namespace

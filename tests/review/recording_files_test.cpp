@@ -54,6 +54,7 @@ TEST_F(DamagedRecordingTest, TableOfDamagedBeatFiles) {
       {"NaN and infinite times", records({{1, 0}, {nan, 0}, {2, 0}, {inf, 0}, {3, 0}}), 3, true},
       {"decreasing times", records({{1, 0}, {3, 0}, {2, 0}, {4, 0}}), 3, true},
       {"a repeated time", records({{1, 0}, {1, 0}, {2, 0}}), 2, true},
+      {"times before the start", records({{-2, 0}, {-0.5f, 0}, {0, 0}, {1, 0}}), 2, true},
       {"one beat", records({{1, 0}}), 1, false},
   };
   for (const Case& c : cases) {

@@ -74,4 +74,11 @@ bool LoadToolBeats(const TBeatFiles& files, TRRList& beats, std::vector<std::str
   return true;
 }
 
+std::string TooFewBeats(const std::filesystem::path& records, const TRRList& beats) {
+  if (beats.size() >= 2) {
+    return {};
+  }
+  return records.string() + ": no interval to analyse (" + std::to_string(beats.size()) + " beats)";
+}
+
 }  // namespace velmora::tools

@@ -24,10 +24,17 @@ inline constexpr std::size_t kMaxRecordFileBytes = std::size_t{256} << 20;
 // the exact times of the pair file. False with `error` (starting with the file name) when
 // the record file cannot be read, is too large or is no record file (no NUL ends its
 // header). Otherwise `beats` are the review's and `notices` name, one line each: beats
-// left out (time no number or not after the one before), a part record at the end, a
+// left out (time no number, negative or not after the one before), a part record at the end, a
 // "badrr.dat" that cannot be read or is too large, or one saved with another "RR.bfd"
 // (nothing is excluded then).
 bool LoadToolBeats(const TBeatFiles& files, TRRList& beats, std::vector<std::string>& notices,
                    std::string& error);
+
+// Fewer than two beats (as loaded) hold no interval: nothing to analyse, report or export
+// as beats. The review opens such a recording empty and its export refuses it; the tools
+// refuse it with this line (starting with the record file's name) and kExitFailed, or,
+// where other recordings are still used (the dynamics of a course), name it and leave it
+// out. Empty when there are enough beats.
+std::string TooFewBeats(const std::filesystem::path& records, const TRRList& beats);
 
 }  // namespace velmora::tools

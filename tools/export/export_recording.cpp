@@ -1,9 +1,11 @@
 #include "tools/export/export_recording.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTime>
 
 #include "acquisition/beat_pair_file.h"
 #include "acquisition/record_codec.h"
@@ -15,6 +17,7 @@
 #include "storage/info_file.h"
 #include "storage/name_value_lines.h"
 #include "tools/common/recording_input.h"
+#include "tools/common/tool_support.h"
 
 namespace velmora {
 
@@ -51,51 +54,74 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
       !tools::LoadToolBeats(BeatFilesOf(prefix_bytes), recording.Beats, left_out, error)) {
     return false;
   }
-  if (notices != nullptr) {
-    *notices = std::move(left_out);
-  }
   const std::filesystem::path ecg_file = prefix_bytes + kEcgRecordName;
   std::error_code ec;
   if (std::filesystem::exists(ecg_file, ec)) {
     std::string bytes;
     if (!ReadWholeFile(ecg_file, bytes, error)) {
+      if (notices != nullptr) {
+        *notices = std::move(left_out);  // what the beats lost is named all the same
+      }
       return false;
     }
     for (const TRecordPair& pair : DecodeRecordFile(bytes)) {
       recording.Ecg.push_back(pair.Value);
     }
   }
-  if (recording.Beats.empty() && recording.Ecg.empty()) {
+  const bool have_rr = std::filesystem::exists(rr_file, exists_ec);
+  if (have_rr && recording.Ecg.empty()) {
+    // Beats alone are the recording: without an interval there is nothing to export.
+    error = tools::TooFewBeats(rr_file, recording.Beats);
+  } else if (recording.Beats.empty() && recording.Ecg.empty()) {
     error = prefix_bytes + ": no recording here (neither " + kEcgRecordName + " nor " +
             kRRRecordName + " holds data)";
+  }
+  std::string date_notice;
+  LoadExportHeader(folder, recording, &date_notice);
+  if (!date_notice.empty()) {
+    left_out.push_back(std::move(date_notice));
+  }
+  if (notices != nullptr) {
+    *notices = std::move(left_out);
+  }
+  if (!error.empty()) {
     return false;
   }
   recording.EcgRate = kEcgSampleRate;
-  LoadExportHeader(folder, recording);
   return true;
 }
 
-void LoadExportHeader(const QString& examinationFolder, TEdfRecording& recording) {
+void LoadExportHeader(const QString& examinationFolder, TEdfRecording& recording,
+                      std::string* notice) {
   const QString folder = QDir::cleanPath(QFileInfo(examinationFolder).absoluteFilePath()) + u'/';
   const QString participant =
       QFileInfo(QDir::cleanPath(folder + QStringLiteral(".."))).absoluteFilePath() + u'/';
   recording.PatientCode = QDir(participant).dirName().toStdString();
   recording.PatientName = InfoValue(participant, u"Name").toStdString();
   // "dd-mm-yyyy hh:nn"
-  static const QRegularExpression date(
+  static const QRegularExpression pattern(
       QStringLiteral("^(\\d\\d)-(\\d\\d)-(\\d{4}) (\\d\\d):(\\d\\d)$"));
-  const auto match = date.match(InfoValue(folder, u"Date").trimmed());
-  if (match.hasMatch()) {
-    recording.Day = match.captured(1).toInt();
-    recording.Month = match.captured(2).toInt();
-    recording.Year = match.captured(3).toInt();
-    recording.Hour = match.captured(4).toInt();
-    recording.Minute = match.captured(5).toInt();
-    const bool valid = recording.Day >= 1 && recording.Day <= 31 && recording.Month >= 1 &&
-                       recording.Month <= 12 && recording.Hour <= 23 && recording.Minute <= 59;
-    if (!valid) {
-      recording.Year = 0;
-    }
+  const QString text = InfoValue(folder, u"Date").trimmed();
+  if (text.isEmpty()) {
+    return;  // not known: no damage to name
+  }
+  const auto match = pattern.match(text);
+  const QDate date = match.hasMatch() ? QDate(match.captured(3).toInt(), match.captured(2).toInt(),
+                                              match.captured(1).toInt())
+                                      : QDate();
+  const QTime time =
+      match.hasMatch() ? QTime(match.captured(4).toInt(), match.captured(5).toInt()) : QTime();
+  // An EDF+ header holds the years 1985 to 2084.
+  if (date.isValid() && time.isValid() && date.year() >= 1985 && date.year() <= 2084) {
+    recording.Year = date.year();
+    recording.Month = date.month();
+    recording.Day = date.day();
+    recording.Hour = time.hour();
+    recording.Minute = time.minute();
+  } else if (notice != nullptr) {
+    *notice = QFile::encodeName(folder + QString::fromUtf16(kInfoFileName)).toStdString() +
+              ": the date \"" + tools::Printable(text.toStdString()) +
+              "\" cannot be read; the start is written as unknown (01.01.85 00.00.00)";
   }
 }
 

@@ -7,9 +7,10 @@
 // participant and the examination's start in the header, every beat and every excluded
 // interval as an annotation. CSV: OUT.csv with time_s, rr_ms, excluded, suspicious per
 // beat, and OUT_indices.csv with the result list and the standard indices as key,value.
-// Exit status 0; 1 when the review's loading rules left part of the recording out (named
+// Exit status 0; 1 when the review's loading rules left part of the recording out, or
+// the examination's "Date" could not be read and the start is written as unknown (named
 // on stderr; the output holds what the review shows); or 2 with the reason on stderr (no
-// output file is left then).
+// output file is left then), also for beats alone with no interval among them.
 
 #include <QCoreApplication>
 #include <charconv>
@@ -85,11 +86,12 @@ int Run(int argc, char** argv) {
   velmora::TEdfRecording recording;
   std::string error;
   std::vector<std::string> notices;
-  if (!velmora::LoadExportRecording(examination, stage, recording, error, &notices)) {
-    return Fail(error);
-  }
+  const bool loaded = velmora::LoadExportRecording(examination, stage, recording, error, &notices);
   for (const std::string& notice : notices) {
     std::cerr << kProgram << ": " << notice << '\n';
+  }
+  if (!loaded) {
+    return Fail(error);
   }
   const bool written = edf.empty() ? velmora::ExportCsv(recording.Beats, csv, error)
                                    : velmora::WriteEdfPlus(edf, recording, error);

@@ -65,8 +65,12 @@ fs::path BeatPairFile(const fs::path& RecordFile) {
 bool ReadRecordFileBeats(const fs::path& File, TRRList& Beats, std::string& Error,
                          std::vector<std::string>* Notices) {
   std::vector<std::string> notices;
-  const bool read = tools::LoadToolBeats({File, ExcludedIntervalsFile(File), BeatPairFile(File)},
-                                         Beats, notices, Error);
+  bool read = tools::LoadToolBeats({File, ExcludedIntervalsFile(File), BeatPairFile(File)}, Beats,
+                                   notices, Error);
+  if (read) {
+    Error = tools::TooFewBeats(File, Beats);
+    read = Error.empty();
+  }
   if (Notices != nullptr) {
     *Notices = std::move(notices);
   }

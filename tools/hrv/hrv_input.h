@@ -19,7 +19,8 @@ namespace velmora {
 // "badrr.dat" of the same prefix ("x/2_RR.bfd" -> "x/2_badrr.dat") when it exists and
 // belongs to this "RR.bfd". What the review leaves out (beats out of order or without a
 // time, a part record, an unreadable "badrr.dat", exclusions saved with another "RR.bfd")
-// is left out and named in *Notices.
+// is left out and named in *Notices. Fewer than two beats left is an Error
+// (tools::TooFewBeats); *Notices still names what was left out.
 bool ReadRecordFileBeats(const std::filesystem::path& File, TRRList& Beats, std::string& Error,
                          std::vector<std::string>* Notices = nullptr);
 

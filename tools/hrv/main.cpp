@@ -8,8 +8,9 @@
 // An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
 // with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
 // are each an input. Exit status: 0 when every input was read, 1 when the review's
-// loading rules left part of one out (named on stderr), 2 when one could not be read (the
-// others are still analysed); 2 also for a wrong command line.
+// loading rules left part of one out (named on stderr), 2 when one could not be read or
+// a record file holds no interval (the others are still analysed); 2 also for a wrong
+// command line.
 
 #include <cstdio>
 #include <filesystem>
@@ -62,13 +63,14 @@ bool Analyse(const fs::path& file, std::string& result, std::string& error,
              std::string* standard = nullptr) {
   velmora::TRRList beats;
   std::vector<std::string> notices;
-  if (!velmora::ReadHRVInputBeats(file, beats, error, &notices)) {
-    ReportError(error);
-    return false;
-  }
+  const bool read = velmora::ReadHRVInputBeats(file, beats, error, &notices);
   for (const std::string& notice : notices) {
     ReportError(notice);
     g_left_out = true;
+  }
+  if (!read) {
+    ReportError(error);
+    return false;
   }
   velmora::CalcHRVIndices(beats, result);
   if (standard != nullptr) {

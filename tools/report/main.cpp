@@ -10,7 +10,8 @@
 // batch: every examination folder below it is reported into the folder given to --pdf or
 // --rtf, named after its path. Exit status 0 when every report was written; 1 when they
 // were, but the review's loading rules left part of a recording out (named on stderr, as
-// every tool names it); 2 when one was not written.
+// every tool names it; for --dynamics also a session without an interval, which has no
+// values in the charts); 2 when one was not written (also for a recording without an interval).
 
 #include <QApplication>
 #include <QDir>
@@ -70,23 +71,32 @@ QStringList ExaminationFolders(const QString& root) {
 int WriteOne(const TReportJob& job, const QString& folder, const QString& output,
              const TReportLanguage& language) {
   bool leftOut = false;
-  if (!job.Dynamics) {
+  // The sessions the report reads: its own, or every one of the course for the dynamics,
+  // where a session without an interval only has no values in the charts (named).
+  const int first = job.Dynamics ? 1 : job.Stage;
+  const int last = job.Dynamics ? kCourseSessions : job.Stage;
+  for (int session = first; session <= last; ++session) {
     const QString prefix =
-        CourseSessionPrefix(QFileInfo(folder).absoluteFilePath() + u'/', job.Stage);
+        CourseSessionPrefix(QFileInfo(folder).absoluteFilePath() + u'/', session);
     const std::string bytes = QFile::encodeName(prefix).toStdString();
     const std::filesystem::path rr = bytes + kRRRecordName;
     std::error_code ec;
-    if (std::filesystem::exists(rr, ec)) {
-      TRRList beats;
-      std::vector<std::string> notices;
-      std::string why;
-      if (!tools::LoadToolBeats(BeatFilesOf(bytes), beats, notices, why)) {
-        Fail(QFile::decodeName(QByteArray::fromStdString(why)));
+    if (!std::filesystem::exists(rr, ec))
+      continue;
+    TRRList beats;
+    std::vector<std::string> notices;
+    std::string why;
+    const bool read = tools::LoadToolBeats(BeatFilesOf(bytes), beats, notices, why);
+    for (const std::string& notice : notices)
+      Fail(QFile::decodeName(QByteArray::fromStdString(notice)));
+    leftOut = leftOut || !notices.empty();
+    if (read)
+      why = tools::TooFewBeats(rr, beats);
+    if (!why.empty()) {
+      Fail(QFile::decodeName(QByteArray::fromStdString(why)));
+      if (!job.Dynamics)
         return kFailed;
-      }
-      for (const std::string& notice : notices)
-        Fail(QFile::decodeName(QByteArray::fromStdString(notice)));
-      leftOut = !notices.empty();
+      leftOut = true;
     }
   }
   QTextDocument document;
