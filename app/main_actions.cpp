@@ -1,6 +1,7 @@
 #include "app/main_actions.h"
 
 #include <QAction>
+#include <QKeySequence>
 
 #include "app/localize.h"
 #include "app/toolbar_icons.h"
@@ -35,6 +36,7 @@ const TActionDesign kDesign[] = {
 
 constexpr char16_t kEmulationId[] = u"mf.mm3.2";
 constexpr char16_t kImportRRId[] = u"mf.mm2.3";
+constexpr char16_t kSaveCardId[] = u"mf.mm1.save";
 
 }  // namespace
 
@@ -45,6 +47,9 @@ TMainActions CreateMainActions(QObject* owner) {
     action->setObjectName(QLatin1StringView(d.objectName));
     actions.*d.field = action;
   }
+  actions.SaveCard = new QAction(QStringLiteral("Сохранить карточку участника"), owner);
+  actions.SaveCard->setObjectName(QStringLiteral("acSaveCard"));
+  actions.SaveCard->setShortcut(QKeySequence::Save);
   actions.ImportRR = new QAction(QStringLiteral("Импорт RR-интервалов…"), owner);
   actions.ImportRR->setObjectName(QStringLiteral("acImportRR"));
   actions.Emulation = new QAction(QStringLiteral("Эмуляция устройства"), owner);
@@ -57,6 +62,7 @@ void LocalizeMainActions(const TMainActions& actions) {
   for (const TActionDesign& d : kDesign) {
     LocalizeAction(actions.*d.field, d.id);
   }
+  LocalizeAction(actions.SaveCard, kSaveCardId);
   LocalizeAction(actions.ImportRR, kImportRRId);
   LocalizeAction(actions.Emulation, kEmulationId);
 }

@@ -13,6 +13,7 @@ struct TMainActions {
   QAction* DeletePatient = nullptr;  // "mf.mm1.2"
   QAction* PatientInfo = nullptr;    // "mf.mm1.3"
   QAction* FindPatient = nullptr;    // "mf.mm1.4"
+  QAction* SaveCard = nullptr;       // "mf.mm1.save", Ctrl+S: the card, the notes, the review
   QAction* AddSeance = nullptr;      // "mf.mm2.1"
   QAction* DeleteSeance = nullptr;   // "mf.mm2.2"
   QAction* ImportRR = nullptr;       // "mf.mm2.3", a participant's examination from a file

@@ -103,6 +103,7 @@ void TfmMain::CreateMenus() {
   mm1_->addAction(actions_.DeletePatient);
   mm1_->addAction(actions_.PatientInfo);
   mm1_->addAction(actions_.FindPatient);
+  mm1_->addAction(actions_.SaveCard);
 
   mm2_ = bar->addMenu(QStringLiteral("Обследования"));
   mm2_->setObjectName(QStringLiteral("mm2"));
@@ -123,6 +124,7 @@ void TfmMain::CreateMenus() {
   connect(actions_.AddSeance, &QAction::triggered, this, &TfmMain::AddSeance);
   connect(actions_.DeleteSeance, &QAction::triggered, this, &TfmMain::DeleteSeance);
   connect(actions_.ImportRR, &QAction::triggered, this, &TfmMain::ImportRR);
+  connect(actions_.SaveCard, &QAction::triggered, this, [this] { SaveChanges(); });
   connect(actions_.Help, &QAction::triggered, this, &TfmMain::OpenHelp);
 }
 

@@ -94,9 +94,17 @@ void TfmMain::SessionButtonClick(int button) {
 }
 
 void TfmMain::AddSeance() {
+  if (PatientTV_->FocusedPatient() == nullptr) {
+    ShowWarning(texts_.msg20);
+    return;
+  }
+  // The card as typed goes to disk first: a new name moves the participant's folder, and
+  // the examination, its exports and reports take the participant from the saved record.
+  if (!SaveChanges()) {
+    return;
+  }
   const TPatientData* patient = PatientTV_->FocusedPatient();
   if (patient == nullptr) {
-    ShowWarning(texts_.msg20);
     return;
   }
   const QString patientID = patient->ID;

@@ -73,7 +73,7 @@ class MainWindowTest : public QObject {
         << QByteArray("EmulationDevice=1\r\nDeviceType=ecg\r\nBeepSound=beep004.wav\r\n")
         << QStringList{"Участники", "Обследования", "Настройки"}
         << QStringList{"Добавить нового участника", "Удалить участника", "Информация об участнике",
-                       "Найти участника"}
+                       "Найти участника", "Сохранить карточку участника"}
         << QStringList{"Добавить нового участника", "Удалить участника",    "Найти участника", "|",
                        "Новое обследование",        "Удалить обследование", "Справка"}
         << true;
@@ -81,7 +81,7 @@ class MainWindowTest : public QObject {
         << QByteArray("Language=English\r\n") << QByteArray("EmulationDevice=0\r\n")
         << QStringList{"Participants", "Examinations", "Settings"}
         << QStringList{"Add new participant", "Delete participant", "Participant information",
-                       "Find participant"}
+                       "Find participant", "Save participant card"}
         << QStringList{"Add new participant",
                        "Delete participant",
                        "Find participant",
@@ -95,7 +95,7 @@ class MainWindowTest : public QObject {
         << QByteArray("Language=Deutsch\r\n") << QByteArray()
         << QStringList{"Участники", "Обследования", "Настройки"}
         << QStringList{"Добавить нового участника", "Удалить участника", "Информация об участнике",
-                       "Найти участника"}
+                       "Найти участника", "Сохранить карточку участника"}
         << QStringList{"Добавить нового участника", "Удалить участника",    "Найти участника", "|",
                        "Новое обследование",        "Удалить обследование", "Справка"}
         << false;

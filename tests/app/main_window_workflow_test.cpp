@@ -444,6 +444,38 @@ class MainWindowWorkflowTest : public QObject {
     QCOMPARE(*pick, QStringLiteral("Укажите, пожалуйста, тест"));
   }
 
+  // A card filled and not yet left is written before an examination is added, so that
+  // the examination's folder, its exports and a crash meanwhile all see the typed card.
+  void theCardIsWrittenBeforeAnExaminationIsAdded() {
+    w_->AddPatient();
+    Field("ENickName")->setText(QStringLiteral("Петров"));
+    Field("ESurname")->setText(QStringLiteral("Петров А.В."));
+    OnNextModal([](QWidget* modal) {
+      auto* type = qobject_cast<TfmTrainingType*>(modal);
+      QVERIFY(type != nullptr);
+      type->sButton3->click();  // cancel: the examination goes again, the card stays
+    });
+    w_->AddSeance();
+    const QString folder = DataPath() + QStringLiteral("Student0001_Петров/");
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(!QFileInfo::exists(DataPath() + QStringLiteral("Student0001_Безымянный/")));
+    const std::optional<TPatientCardValues> stored = w_->Database().ReadCard(folder);
+    QVERIFY(stored.has_value());
+    QCOMPARE(stored->Surname, QStringLiteral("Петров А.В."));
+  }
+
+  // Ctrl+S writes the card at once; nothing else needs to happen first.
+  void saveWritesTheCardAtOnce() {
+    w_->AddPatient();
+    Field("ENickName")->setText(QStringLiteral("Орлов"));
+    QAction* save = w_->Actions().SaveCard;
+    QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(save->text(), QStringLiteral("Сохранить карточку участника"));
+    save->trigger();
+    QVERIFY(QFileInfo(DataPath() + QStringLiteral("Student0001_Орлов/")).isDir());
+    QCOMPARE(Captions(), QStringList{QStringLiteral("Орлов")});
+  }
+
   // Monitorings killed with SIGKILL while recording leave record files and an
   // "Info.txt" without "Status". Such an examination is shown as interrupted with its
   // recording; its files go only after a yes to a question that names them, and only
