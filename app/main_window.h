@@ -160,6 +160,7 @@ class TfmMain : public QMainWindow {
   void StartAgain(int row);
   // The list's payload of `id` read again from its record and folder.
   void RefreshSeance(const QString& id);
+  bool MarkRecorded(const QString& id, int dataType);
   // The review frame: the session shown (empty: none) and its pending edits.
   void ReviewSetSessionID(const QString& sessionID);
   bool ReviewSaveChanges();

@@ -191,13 +191,7 @@ bool TfmMain::RunSession(int row, int kind) {
     return false;
   }
   const int dataType = kind - 1;
-  const TSaveOutcome out = db_->MarkRecorded(id, dataType);
-  if (!out.Written) {
-    ShowError(LangText(u"mf.msg.mark",
-                       QStringLiteral("Запись сделана, но отметку о ней не удалось сохранить в "
-                                      "папке\n%1\nПричина: %2."))
-                  .arg(id, out.Error));
-  }
+  MarkRecorded(id, dataType);
   const int now = CourseTV_->Model().RowOfID(id);
   CourseTV_->Model().SetRecorded(now, QStringLiteral("1"), dataType);
   CourseTV_->FocusRow(-1);
@@ -243,19 +237,26 @@ void TfmMain::RestartSeance() {
   }
 }
 
-void TfmMain::MarkSeanceCompleted() {
-  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
-  if (seance == nullptr || SeanceStateOf(*seance) != TSeanceState::Interrupted) {
-    return;
-  }
-  const QString id = seance->ID;
-  const int dataType = CompletedDataType(*seance);
+// Stores the examination as recorded, of `dataType`; a failure is told.
+bool TfmMain::MarkRecorded(const QString& id, int dataType) {
   const TSaveOutcome out = db_->MarkRecorded(id, dataType);
   if (!out.Written) {
     ShowError(LangText(u"mf.msg.mark",
                        QStringLiteral("Запись сделана, но отметку о ней не удалось сохранить в "
                                       "папке\n%1\nПричина: %2."))
                   .arg(id, out.Error));
+    return false;
+  }
+  return true;
+}
+
+void TfmMain::MarkSeanceCompleted() {
+  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
+  if (seance == nullptr || SeanceStateOf(*seance) != TSeanceState::Interrupted) {
+    return;
+  }
+  const QString id = seance->ID;
+  if (!MarkRecorded(id, CompletedDataType(*seance))) {
     return;
   }
   RefreshSeance(id);
