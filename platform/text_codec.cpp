@@ -61,15 +61,27 @@ QByteArray EncodeAnsi(QStringView text) {
   return bytes;
 }
 
+namespace {
+
+// The UTF-16 byte order that a byte-order mark at the start names (2 bytes).
+std::optional<QStringConverter::Encoding> MarkedUtf16(QByteArrayView bytes) {
+  if (bytes.startsWith("\xFF\xFE")) {
+    return QStringConverter::Utf16LE;
+  }
+  if (bytes.startsWith("\xFE\xFF")) {
+    return QStringConverter::Utf16BE;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 QString DecodeTextFile(QByteArrayView bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) {
     return QString::fromUtf8(bytes.sliced(3));
   }
-  if (bytes.startsWith("\xFF\xFE")) {
-    return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
-  }
-  if (bytes.startsWith("\xFE\xFF")) {
-    return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+  if (const std::optional<QStringConverter::Encoding> marked = MarkedUtf16(bytes)) {
+    return QStringDecoder(*marked)(bytes.sliced(2));
   }
   return DecodeAnsi(bytes);
 }
@@ -100,15 +112,9 @@ std::optional<QStringConverter::Encoding> UnmarkedUtf16(QByteArrayView bytes) {
 }  // namespace
 
 QByteArray Utf8OfTextFile(const QByteArray& bytes) {
-  std::optional<QStringConverter::Encoding> encoding;
-  qsizetype skip = 0;
-  if (bytes.startsWith("\xFF\xFE")) {
-    encoding = QStringConverter::Utf16LE;
-    skip = 2;
-  } else if (bytes.startsWith("\xFE\xFF")) {
-    encoding = QStringConverter::Utf16BE;
-    skip = 2;
-  } else {
+  std::optional<QStringConverter::Encoding> encoding = MarkedUtf16(bytes);
+  const qsizetype skip = encoding ? 2 : 0;
+  if (!encoding) {
     encoding = UnmarkedUtf16(bytes);
   }
   if (!encoding) {
