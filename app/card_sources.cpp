@@ -1,31 +1,29 @@
 #include "app/card_sources.h"
 
-#include <QSpinBox>
-
-#include "app/patient_card.h"
+#include "app/participant_editor.h"
 
 namespace velmora {
 
-std::optional<TParticipantBody> TCardBodySource::Body() const {
-  if (card_ == nullptr) {
+std::optional<TParticipantBody> TSavedBodySource::Body() const {
+  if (editor_ == nullptr || !editor_->Saved()) {
     return std::nullopt;
   }
-  TParticipantBody body;
-  body.Height = card_->HeightCm();
-  body.Weight = card_->WeightKg();
-  body.Sex = card_->GetCurrentPatientSex();
-  return body;
+  return BodyOf(*editor_->Saved());
 }
 
-TReportCard ReportCardOf(const TPatientCard& card) {
+TReportCard ReportCardOf(const std::optional<TParticipantRecord>& participant,
+                         bool detailsVisible) {
   TReportCard r;
-  r.Name = card.Identifier();
-  if (!card.DetailsVisible()) {
-    return r;  // what the card hides no report shows or prints
+  if (!participant) {
+    return r;
   }
-  r.Age = card.AgeText();
-  r.Height = card.HeightCm();
-  r.Weight = card.WeightKg();
+  r.Name = participant->Identifier;
+  if (!detailsVisible) {
+    return r;
+  }
+  r.Age = participant->Age;
+  r.Height = participant->HeightCm();
+  r.Weight = participant->WeightKg();
   r.HeightText = r.Height != 0 ? QString::number(r.Height) : QString();
   r.WeightText = r.Weight != 0 ? QString::number(r.Weight) : QString();
   return r;

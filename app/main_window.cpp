@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -46,7 +47,6 @@ constexpr QSize kDesignSize(1138, 758);
 constexpr int kToolBarHeight = 38;
 constexpr QSize kToolBarImage(32, 32);
 constexpr int kPatientsTabWidth = 300;
-constexpr int kIdleInterval = 150;
 
 }  // namespace
 
@@ -70,26 +70,29 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   // Numbers are shown with a decimal comma; stored numbers keep their ".".
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
-  DefDBPath = ProgramPaths().DBRoot;
-  db_ = std::make_unique<TPatientDatabase>(DefDBPath);
+  db_ = std::make_unique<TPatientDatabase>(ProgramPaths().DBRoot);
+  participant_ = std::make_unique<TParticipantEditor>(*db_);
 
-  // The review frame on the page "ВРС", reading the card as shown.
-  body_ = std::make_unique<TCardBodySource>(card_);
+  // The review frame on the page "ВРС", reading the saved participant record.
+  body_ = std::make_unique<TSavedBodySource>(participant_.get());
   review_ = new TfmSignalsview(tsResultsRR->ReviewHost(), ProgramPaths().ResFolder);
   review_->setObjectName(QStringLiteral("fmSignalsview"));
   tsResultsRR->ReviewHost()->layout()->addWidget(review_);
   review_->SetDatabase(&db_->Db());
   review_->SetBodySource(body_.get());
-  review_->SetCardSource([this] { return ReportCardOf(*card_); });
+  review_->SetCardSource(
+      [this] { return ReportCardOf(participant_->Saved(), card_->DetailsVisible()); });
   PageControl1->setCurrentIndex(0);
   tsResultsRR->Pages()->setCurrentIndex(0);
 
   CreateDialogs();
-  connect(&idle_, &QTimer::timeout, this, &TfmMain::UpdateIdle);
+  workflow_ = std::make_unique<TExaminationWorkflow>(*db_, MakeExaminationHost());
+  ConnectParticipant();
 }
 
 TfmMain::~TfmMain() {
   // Nothing may reach the database once it is gone.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   review_->SetDatabase(nullptr);
   sessions_.reset();
 }
@@ -224,7 +227,8 @@ void TfmMain::CreatePanels() {
   cardLayout->setContentsMargins(0, 0, 0, 0);
   card_ = new TPatientCard(TabSheet1);
   cardLayout->addWidget(card_);
-  connect(card_, &TPatientCard::Edited, this, &TfmMain::OnCardEdited);
+  connect(card_, &TPatientCard::Edited, this,
+          [this](bool identifierChanged, bool) { OnCardEdited(identifierChanged); });
 
   TabSheet2 = new QWidget(PageControl1);
   TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
@@ -262,6 +266,12 @@ void TfmMain::CreatePanels() {
   PageControl1->addTab(tsResultsRR, QStringLiteral("Результаты обследования"));
   PageControl1->setTabVisible(1, false);
   PageControl1->setTabVisible(2, false);
+  // Leaving the card's page writes the card.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index != PageControl1->indexOf(TabSheet1)) {
+      SaveCard();
+    }
+  });
 
   splitter_->addWidget(PatientsTab);
   splitter_->addWidget(PageControl1);
@@ -352,7 +362,7 @@ void TfmMain::OnFirstShow() {
   db_->Open();
   FillPatientTV();
   toolBar_->update();
-  idle_.start(kIdleInterval);
+  UpdatePages();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -369,7 +379,6 @@ void TfmMain::closeEvent(QCloseEvent* event) {
       return;
     }
   }
-  idle_.stop();
   fmFind_->close();
   QMainWindow::closeEvent(event);
 }

@@ -3,21 +3,22 @@
 // The main window `TfmMain`: the program's shell and its only long-lived window. The left
 // panel swaps the participant list and the examination list of one participant; the
 // right panel shows the participant card and, for an examination, the prompt to start it
-// or its results (review, notes). Creation, layout and shut-down live in main_window.cpp,
+// or its results (review, notes). What is decided lives in two controllers without
+// widgets: the participant editor (the card's values, unsaved edits, the saved record)
+// and the examination workflow. Creation, layout and shut-down live in main_window.cpp,
 // the lists and the card in main_window_lists.cpp, the examinations and their results in
 // main_window_seances.cpp.
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
 #include "app/card_sources.h"
-#include "app/card_values.h"
+#include "app/examination_workflow.h"
 #include "app/main_actions.h"
+#include "app/participant_editor.h"
 #include "app/password_store.h"
 
 class QLabel;
@@ -77,6 +78,8 @@ class TfmMain : public QMainWindow {
   const QStringList& ConfigLines() const { return CfgFile; }
 
   TPatientDatabase& Database() { return *db_; }
+  TParticipantEditor& Participant() { return *participant_; }
+  TExaminationWorkflow& Examinations() { return *workflow_; }
   TPatientTV* PatientTV() const { return PatientTV_; }
   TCourseTV* CourseTV() const { return CourseTV_; }
   TPatientCard* Card() const { return card_; }
@@ -98,12 +101,10 @@ class TfmMain : public QMainWindow {
   // The card's gender: "M", "W" or empty.
   QString GetCurrentPatientSex() const;
   void FillPatientTV();
-  void ClearPatientTV();
   void FillCourse();
-  void FillPatientInfo(const QString& id);
-  // Saves the card of the participant in `row` when it is marked modified. False when it
-  // could not be written (the operator was told; the card keeps the values).
-  bool SavePatientChanges(int row);
+  // Saves the card when it holds unsaved edits. False when it could not be written (the
+  // operator was told; the card keeps the values).
+  bool SaveCard();
   // Saves the notes of an examination when edited.
   bool SaveRVEChanges(const TSeanceData* seance);
   // Notes, review, then the card. False when something could not be written.
@@ -112,8 +113,9 @@ class TfmMain : public QMainWindow {
   void SetPatientObservationView(bool patient, bool isRefresh);
   void sbPatientViewClick();
   bool IsPatientListShown() const;
-  // The idle update: toggle button and the results pages follow the selection.
-  void UpdateIdle();
+  // The toggle button, the import command and the results pages follow the selection;
+  // called whenever a list, its selection or an examination changes.
+  void UpdatePages();
 
   // Commands of the menus, the tool bar and the pages.
   void AddPatient();
@@ -147,20 +149,26 @@ class TfmMain : public QMainWindow {
   void ReadSettings();
   void OnFirstShow();
 
+  TExaminationHost MakeExaminationHost();
+  void ConnectParticipant();
+  // Leaving the card (focus, page, window) writes it.
+  void OnFocusChanged(QWidget* old, QWidget* now);
   void OnPatientFocusChanged(int row, int previousRow);
   void OnSeanceFocusChanged(int row, int previousRow);
-  void OnCardEdited(bool identifierChanged, bool genderClicked);
-  void RefocusSeance();
-  // Runs a session of `kind` (1 monitoring, 2 training, 3 game) on the examination in
-  // `row`; true when it recorded.
-  bool RunSession(int row, int kind);
+  void OnCardEdited(bool identifierChanged);
+  void OnParticipantRenamed(const QString& oldID, const QString& newID);
+  void OnParticipantPublished();
+  // The participant the examinations are made for, from his saved record.
+  std::optional<TExaminationParticipant> ChosenParticipant() const;
+  // The selected examination, as the list and the results pages show it.
+  const TSeanceData* ChosenSeance() const;
+  // Shows the selected examination afresh: its session buttons, review and notes.
+  void ShowSeance();
+  // After a run: the list's row read again and the examination shown afresh.
+  void AfterRun(const QString& id);
   void RemoveSeanceRow(int row);
-  // Starts the examination in `row` (again): the kind a restart offers, asked when not
-  // known; earlier recordings deleted only when the operator agrees.
-  void StartAgain(int row);
   // The list's payload of `id` read again from its record and folder.
   void RefreshSeance(const QString& id);
-  bool MarkRecorded(const QString& id, int dataType);
   // The review frame: the session shown (empty: none) and its pending edits.
   void ReviewSetSessionID(const QString& sessionID);
   bool ReviewSaveChanges();
@@ -177,14 +185,10 @@ class TfmMain : public QMainWindow {
 
   std::unique_ptr<TPatientDatabase> db_;
   TPasswordStore password_;
-  QString DefDBPath;
-  bool SetPatientInfo = false;
-  bool IsSexChanged = false;
+  std::unique_ptr<TParticipantEditor> participant_;
+  std::unique_ptr<TExaminationWorkflow> workflow_;
   bool shown_ = false;
-  int chosenSession_ = 0;
   bool resultsTag_ = false;  // the session buttons bring the results forward
-  // Cards that could not be written, kept so that nothing typed is lost.
-  QHash<QString, TPatientCardValues> unsaved_;
 
   QSplitter* splitter_ = nullptr;
   QWidget* PatientsTab = nullptr;
@@ -208,10 +212,9 @@ class TfmMain : public QMainWindow {
   TfmFind* fmFind_ = nullptr;
   TfmImportRR* fmImportRR_ = nullptr;
   std::unique_ptr<TSessionLauncher> sessions_;
-  std::unique_ptr<TCardBodySource> body_;
+  std::unique_ptr<TSavedBodySource> body_;
   TfmSignalsview* review_ = nullptr;
   TfmDynamics* dynamics_ = nullptr;
-  QTimer idle_;
 };
 
 }  // namespace velmora

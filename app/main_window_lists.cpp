@@ -1,5 +1,6 @@
 // The main window's left panel and card: filling and switching the two lists, the card
-// following the participant selection, and saving what was typed.
+// following the participant selection through the participant editor, and writing the
+// card whenever it is left.
 
 #include <QApplication>
 #include <QLabel>
@@ -29,13 +30,41 @@ bool TfmMain::IsPatientListShown() const {
   return fcTV->CurrentForm() != fmCourseTV_;
 }
 
-void TfmMain::ClearPatientTV() {
-  PatientTV_->Model().Clear();
-  FillPatientInfo(QString());
+void TfmMain::ConnectParticipant() {
+  connect(participant_.get(), &TParticipantEditor::DirtyChanged, this, [this](bool dirty) {
+    card_->SetModifiedMark(dirty);
+    if (TPatientData* patient =
+            PatientTV_->Model().Patient(PatientTV_->Model().RowOfID(participant_->ID()))) {
+      patient->Modify = dirty;
+    }
+  });
+  connect(participant_.get(), &TParticipantEditor::Renamed, this, &TfmMain::OnParticipantRenamed);
+  connect(participant_.get(), &TParticipantEditor::Published, this,
+          &TfmMain::OnParticipantPublished);
+  connect(qApp, &QApplication::focusChanged, this, &TfmMain::OnFocusChanged);
+  // The pages follow every change of the lists.
+  for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&PatientTV_->Model()),
+                                    static_cast<QAbstractItemModel*>(&CourseTV_->Model())}) {
+    connect(model, &QAbstractItemModel::modelReset, this, &TfmMain::UpdatePages);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TfmMain::UpdatePages);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TfmMain::UpdatePages);
+    connect(model, &QAbstractItemModel::dataChanged, this, &TfmMain::UpdatePages);
+  }
+}
+
+void TfmMain::OnFocusChanged(QWidget* old, QWidget* now) {
+  // Only a move inside this window counts: a message box of a failed save takes the
+  // focus too, and must not save again.
+  if (old == nullptr || now == nullptr || now->window() != this || !card_->isAncestorOf(old) ||
+      card_->isAncestorOf(now)) {
+    return;
+  }
+  SaveCard();
 }
 
 void TfmMain::FillPatientTV() {
-  ClearPatientTV();
+  PatientTV_->Model().Clear();
+  card_->Fill(participant_->Open(QString()));
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   PatientTV_->Model().Reset(db_->Patients());
   if (PatientTV_->Model().rowCount() > 0) {
@@ -52,68 +81,52 @@ void TfmMain::FillCourse() {
   CourseTV_->SortByDate();
 }
 
-void TfmMain::FillPatientInfo(const QString& id) {
-  if (IsSexChanged) {
-    return;
+bool TfmMain::SaveCard() {
+  if (participant_->Dirty()) {
+    // A new identifier moves the examination folders: the notes and the review first.
+    SaveRVEChanges(ChosenSeance());
+    ReviewSaveChanges();
   }
-  SetPatientInfo = true;
-  std::optional<TPatientCardValues> values = db_->ReadCard(id);
-  const auto kept = unsaved_.constFind(id);
-  if (values && kept != unsaved_.constEnd()) {
-    values = *kept;  // typed earlier and not written yet
-  }
-  card_->Fill(values);
-  const TPatientData* patient = PatientTV_->FocusedPatient();
-  card_->SetModifiedMark(patient != nullptr && patient->Modify);
-  SetPatientInfo = false;
-}
-
-bool TfmMain::SavePatientChanges(int row) {
-  TPatientData* patient = PatientTV_->Model().Patient(row);
-  if (patient == nullptr || !patient->Modify) {
+  const std::optional<TSaveOutcome> out = participant_->Save();
+  if (!out || !out->Found || out->Written) {
     return true;
   }
-  patient->Modify = false;
-  const QString oldID = patient->ID;
-  const TPatientCardValues values = card_->Values();
-  const TSaveOutcome out = db_->SaveCard(oldID, values);
-  if (!out.Found) {
-    return true;  // the record is gone: nothing to keep it in
+  ShowError(LangText(u"mf.msg.savecard",
+                     QStringLiteral("Данные участника \"%1\" не удалось сохранить в папке\n%2\n"
+                                    "Причина: %3.\nВведённые значения сохранены в карточке; "
+                                    "они будут записаны при следующем сохранении."))
+                .arg(card_->Identifier(), out->ID, out->Error));
+  return false;
+}
+
+void TfmMain::OnParticipantRenamed(const QString& oldID, const QString& newID) {
+  PatientTV_->Model().SetID(PatientTV_->Model().RowOfID(oldID), newID);
+  if (CourseTV_->PatientNode.compare(oldID, Qt::CaseInsensitive) == 0) {
+    CourseTV_->Model().ReplaceIDPrefix(oldID, newID);
+    CourseTV_->PatientNode = newID;
   }
-  if (out.ID.compare(oldID, Qt::CaseInsensitive) != 0) {
-    PatientTV_->Model().SetID(row, out.ID);
-    if (CourseTV_->PatientNode.compare(oldID, Qt::CaseInsensitive) == 0) {
-      CourseTV_->Model().ReplaceIDPrefix(oldID, out.ID);
-      CourseTV_->PatientNode = out.ID;
-    }
+  // The review follows its recording into the moved folder.
+  const QString shown = review_->Document().Prefix();
+  if (shown.startsWith(oldID, Qt::CaseInsensitive)) {
+    ReviewSetSessionID(QString());
+    ReviewSetSessionID(newID + shown.mid(oldID.size()));
   }
-  if (!out.Written) {
-    patient->Modify = true;
-    unsaved_.insert(out.ID, values);
-    if (PatientTV_->FocusedRow() == row) {
-      card_->SetModifiedMark(true);
-    }
-    ShowError(LangText(u"mf.msg.savecard",
-                       QStringLiteral("Данные участника \"%1\" не удалось сохранить в папке\n%2\n"
-                                      "Причина: %3.\nВведённые значения сохранены в карточке; "
-                                      "они будут записаны при следующем сохранении."))
-                  .arg(values.Name, out.ID, out.Error));
-    return false;
+}
+
+void TfmMain::OnParticipantPublished() {
+  // The report shows the saved record; the health index depends on the body measures.
+  if (review_->Document().Prefix().isEmpty()) {
+    review_->CardChanged();
+  } else {
+    review_->Recalculate();  // the results shown again, the report with them
   }
-  unsaved_.remove(oldID);
-  unsaved_.remove(out.ID);
-  if (PatientTV_->FocusedRow() == row) {
-    card_->SetModifiedMark(false);
-  }
-  return true;
 }
 
 bool TfmMain::SaveChanges() {
   // The notes and the review first: a new identifier moves the examination folders.
   bool ok = SaveRVEChanges(CourseTV_->FocusedSeance());
   ok = ReviewSaveChanges() && ok;
-  const int row = PatientTV_->FocusedRow();
-  ok = SavePatientChanges(row) && ok;
+  ok = SaveCard() && ok;
   return ok;
 }
 
@@ -158,7 +171,7 @@ void TfmMain::SetPatientObservationView(bool patient, bool isRefresh) {
       CourseTV_->FocusRow(0);
     }
   }
-  UpdateIdle();
+  UpdatePages();
 }
 
 void TfmMain::sbPatientViewClick() {
@@ -170,38 +183,26 @@ void TfmMain::sbPatientViewClick() {
 }
 
 void TfmMain::OnPatientFocusChanged(int row, int previousRow) {
-  // Leaving a participant saves its card; arriving fills the card from the record.
+  // Leaving a participant writes his card; arriving shows the next one's.
   if (previousRow >= 0 && previousRow != row) {
-    SavePatientChanges(previousRow);
+    SaveCard();
   }
   const TPatientData* patient = PatientTV_->Model().Patient(row);
-  FillPatientInfo(patient != nullptr ? patient->ID : QString());
-  UpdateIdle();
+  card_->Fill(participant_->Open(patient != nullptr ? patient->ID : QString()));
+  UpdatePages();
 }
 
-void TfmMain::OnCardEdited(bool identifierChanged, bool genderClicked) {
-  if (SetPatientInfo || card_->Filling()) {
-    return;
-  }
+void TfmMain::OnCardEdited(bool identifierChanged) {
   const int row = PatientTV_->FocusedRow();
-  TPatientData* patient = PatientTV_->Model().Patient(row);
-  if (patient == nullptr) {
+  if (PatientTV_->Model().Patient(row) == nullptr) {
     return;
   }
-  patient->Modify = true;
-  card_->SetModifiedMark(true);
+  participant_->Edit(card_->Values());
   if (identifierChanged) {
     PatientTV_->Model().SetCaption(row, card_->Identifier());
     fmCourseTV_->PatientNameLabel()->setText(card_->Identifier());
     PatientTV_->SortByName();
     PatientTV_->scrollTo(PatientTV_->currentIndex());
-  }
-  if (genderClicked) {
-    // The review's results depend on the gender: open the base session again.
-    IsSexChanged = true;
-    RefocusSeance();
-    review_->Recalculate();
-    IsSexChanged = false;
   }
 }
 
@@ -239,18 +240,17 @@ void TfmMain::DeletePatient() {
   const int count = PatientTV_->Model().rowCount();
   const int sibling = row + 1 < count ? row + 1 : row - 1;
   const QString id = patient->ID;
-  patient->Modify = false;  // what was typed goes with the participant
+  participant_->Forget(id);  // what was typed goes with the participant
   if (!db_->DeletePatient(id)) {
     return;
   }
-  unsaved_.remove(id);
   PatientTV_->FocusRow(sibling);
   PatientTV_->Model().RemoveRow(PatientTV_->Model().RowOfID(id));
   if (PatientTV_->Model().rowCount() == 0) {
     PatientTV_->FocusRow(-1);
-    FillPatientInfo(QString());
+    card_->Fill(participant_->Open(QString()));
   }
-  UpdateIdle();
+  UpdatePages();
 }
 
 void TfmMain::PatientInformation() {

@@ -1,5 +1,6 @@
-// The main window's examinations: adding, starting and deleting them, the results pages
-// that follow the selected examination, its session buttons and its notes.
+// The main window's examinations: the commands that add, start, complete, import and
+// delete them through the examination workflow, the results pages that follow the
+// selected examination, its session buttons and its notes.
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -12,7 +13,6 @@
 #include "app/notes_page.h"
 #include "app/patient_card.h"
 #include "app/patient_database.h"
-#include "app/record_removal.h"
 #include "app/results_page.h"
 #include "app/seance_state.h"
 #include "app/session_buttons.h"
@@ -24,10 +24,55 @@
 
 namespace velmora {
 
-void TfmMain::UpdateIdle() {
+TExaminationHost TfmMain::MakeExaminationHost() {
+  TExaminationHost host;
+  host.AskKind = [this] { return sessions_->AskSessionType(); };
+  host.ConfirmRemoval = [this](const QString& question) {
+    QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  };
+  host.AskParameters = [this](int kind, TSessionParameters& parameters) {
+    return sessions_->AskParameters(kind, parameters);
+  };
+  host.RunSession = [this](int kind, const QString& id, const TExaminationParticipant& who,
+                           const TSessionParameters& parameters) {
+    return sessions_->Run(kind, id, db_->ParticipantSet(who.ID), who.Name, parameters);
+  };
+  host.Import = [this](const TExaminationParticipant& who) -> std::optional<QString> {
+    QString id;
+    if (!fmImportRR_->Execute(who.ID, who.Name, id)) {
+      return std::nullopt;
+    }
+    return id;
+  };
+  host.SaveReview = [this] { ReviewSaveChanges(); };
+  host.CloseReview = [this] { ReviewSetSessionID(QString()); };
+  host.ShowError = [this](const QString& text) { ShowError(text); };
+  host.ShowNotFound = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Cancel, this);
+    box.exec();
+  };
+  return host;
+}
+
+std::optional<TExaminationParticipant> TfmMain::ChosenParticipant() const {
+  const TPatientData* patient = PatientTV_->FocusedPatient();
+  if (patient == nullptr || !participant_->Saved()) {
+    return std::nullopt;
+  }
+  return TExaminationParticipant{patient->ID, participant_->Saved()->Identifier};
+}
+
+const TSeanceData* TfmMain::ChosenSeance() const {
+  return IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
+}
+
+void TfmMain::UpdatePages() {
   sbPatientView->setVisible(PatientTV_->Model().rowCount() > 0 && PatientTV_->FocusedRow() >= 0);
   actions_.ImportRR->setEnabled(PatientTV_->FocusedPatient() != nullptr);
-  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
+  const TSeanceData* seance = ChosenSeance();
   // An interrupted examination shows its results as far as they go, with the band that
   // says so; only a new one shows the prompt to start.
   const TSeanceState state = seance != nullptr ? SeanceStateOf(*seance) : TSeanceState::New;
@@ -61,28 +106,26 @@ void TfmMain::OnSeanceFocusChanged(int row, int previousRow) {
     SaveRVEChanges(CourseTV_->Model().Seance(previousRow));
     ReviewSaveChanges();
   }
+  SaveCard();  // another examination chosen: the card is left too
   SessionButtonClick(0);
   const TSeanceData* seance = CourseTV_->Model().Seance(row);
   if (!Notes()->Editor()->isModified() || seance == nullptr) {
     Notes()->Load(seance != nullptr ? seance->ID : QString());
   }
-  UpdateIdle();
+  UpdatePages();
 }
 
-void TfmMain::RefocusSeance() {
-  const int row = CourseTV_->FocusedRow();
-  if (row < 0) {
-    return;
-  }
-  CourseTV_->FocusRow(-1);
-  CourseTV_->FocusRow(row);
+void TfmMain::ShowSeance() {
+  SessionButtonClick(0);
+  const TSeanceData* seance = ChosenSeance();
+  Notes()->Load(seance != nullptr ? seance->ID : QString());
+  UpdatePages();
 }
 
 void TfmMain::SessionButtonClick(int button) {
   ReviewSaveChanges();
   resultsTag_ = true;
-  chosenSession_ = button;
-  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
+  const TSeanceData* seance = ChosenSeance();
   if (seance == nullptr) {
     tsResultsRR->MarkChosen(button);
     ReviewSetSessionID(QString());
@@ -90,7 +133,7 @@ void TfmMain::SessionButtonClick(int button) {
   }
   tsResultsRR->ShowColumn(LayOutSessionButtons(seance->ID, ShownDataType(*seance)), button);
   ReviewSetSessionID(seance->ID + SessionPrefix(button));
-  UpdateIdle();
+  UpdatePages();
 }
 
 void TfmMain::AddSeance() {
@@ -103,165 +146,67 @@ void TfmMain::AddSeance() {
   if (!SaveChanges()) {
     return;
   }
-  const TPatientData* patient = PatientTV_->FocusedPatient();
-  if (patient == nullptr) {
+  const std::optional<TExaminationParticipant> participant = ChosenParticipant();
+  if (!participant) {
     return;
   }
-  const QString patientID = patient->ID;
   SetPatientObservationView(false, false);
-  QString error;
   const std::optional<TSeanceData> added =
-      db_->AddSeance(patientID, QDateTime::currentDateTime(), &error);
+      workflow_->Create(*participant, QDateTime::currentDateTime());
   if (!added) {
-    ShowError(LangText(u"mf.msg.addseance",
-                       QStringLiteral("Обследование не удалось добавить в папку\n%1\nПричина: %2."))
-                  .arg(patientID, error));
     return;
   }
   CourseTV_->AddSeance(*added);
   CourseTV_->SortByDate();
-  const int kind = sessions_->AskSessionType();
-  const bool known = kind == skMonitoring || kind == skTraining || kind == skGame;
-  if (known && RunSession(CourseTV_->Model().RowOfID(added->ID), kind)) {
-    return;
-  }
-  // Nothing recorded: the new examination goes again.
-  if (db_->DeleteSeance(added->ID)) {
+  const TExaminationWorkflow::TNewOutcome outcome = workflow_->RecordNew(added->ID, *participant);
+  if (outcome.Recorded) {
+    AfterRun(added->ID);
+  } else if (outcome.RolledBack) {
     RemoveSeanceRow(CourseTV_->Model().RowOfID(added->ID));
   }
 }
 
-bool TfmMain::RunSession(int row, int kind) {
-  const TSeanceData* seance = CourseTV_->Model().Seance(row);
-  if (seance == nullptr) {
-    return false;
-  }
-  const QString id = seance->ID;
-  const std::optional<TSeanceData> found = db_->FindSeance(id);
-  if (!found) {
-    QString text =
-        LangText(u"mf.msg22", kind == skMonitoring ? QStringLiteral("Не найдены данные: \r\n%s")
-                                                   : QStringLiteral("Не найдены данные:\r\n%s"));
-    text.replace(QStringLiteral("%s"), id);
-    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Cancel, this);
-    box.exec();
-    return false;
-  }
-  // Earlier recordings go only when the operator agrees, each file named; they are
-  // deleted only once the session's parameters are given too. Pending review edits are
-  // written first, so that the list names every file there will be.
-  ReviewSaveChanges();
-  const TRecordRemoval removal(id);
-  if (removal.MustConfirm()) {
-    QMessageBox box(QMessageBox::Question, windowTitle(), removal.Question(),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes) {
-      return false;
-    }
-  }
-  TSessionParameters parameters;
-  if (!sessions_->AskParameters(kind, parameters)) {
-    return false;
-  }
-  if (found->Status == QStringLiteral("2")) {
-    return false;
-  }
-  // The kind is noted before anything is recorded, so that an interruption can tell it.
-  const TSaveOutcome started = db_->MarkStarted(id, kind - 1);
-  if (!started.Written) {
-    ShowError(LangText(u"mf.msg.started",
-                       QStringLiteral("Обследование не удалось начать: отметку о начале не "
-                                      "удалось сохранить в папке\n%1\nПричина: %2."))
-                  .arg(id, started.Error));
-    return false;
-  }
-  ReviewSetSessionID(QString());
-  QString removeError;
-  if (!removal.Remove(&removeError)) {
-    ShowError(LangText(u"mf.msg.restartfailed",
-                       QStringLiteral("Записи обследования не удалось удалить; обследование не "
-                                      "начато.\nПричина: %1"))
-                  .arg(removeError));
-    return false;
-  }
-  // The session windows read and write the participant's values in the current record.
-  db_->Db().Patient->Find(CourseTV_->PatientNode);
-  if (!sessions_->Run(kind, id, db_->Db().Patient.get(), card_->Identifier(), parameters)) {
-    return false;
-  }
-  const int dataType = kind - 1;
-  MarkRecorded(id, dataType);
-  const int now = CourseTV_->Model().RowOfID(id);
-  CourseTV_->Model().SetRecorded(now, QStringLiteral("1"), dataType);
-  CourseTV_->FocusRow(-1);
-  CourseTV_->FocusRow(now);
-  return true;
+void TfmMain::AfterRun(const QString& id) {
+  RefreshSeance(id);
+  CourseTV_->FocusRow(CourseTV_->Model().RowOfID(id));
+  ShowSeance();  // the review opens the new recording
 }
 
 void TfmMain::StartSeance() {
-  const int row = IsPatientListShown() ? -1 : CourseTV_->FocusedRow();
-  if (row < 0) {
+  if (ChosenSeance() == nullptr) {
     ShowWarning(texts_.msg4);
     return;
   }
-  StartAgain(row);
-}
-
-void TfmMain::StartAgain(int row) {
-  const TSeanceData* seance = CourseTV_->Model().Seance(row);
-  if (seance == nullptr) {
-    return;
-  }
-  const QString id = seance->ID;
-  // The kind that was interrupted starts again; when no note tells it, the operator says.
-  int kind = RestartDataType(*seance) + 1;
-  if (kind == 0) {
-    kind = sessions_->AskSessionType();
-    if (kind != skMonitoring && kind != skTraining && kind != skGame) {
-      return;
-    }
-  }
-  if (!RunSession(row, kind)) {
-    // A refused or empty run may still have changed the folder (files deleted).
-    RefreshSeance(id);
-  }
-  SetPatientObservationView(false, true);
-  UpdateIdle();
+  RestartSeance();
 }
 
 void TfmMain::RestartSeance() {
-  const int row = IsPatientListShown() ? -1 : CourseTV_->FocusedRow();
-  if (row >= 0) {
-    StartAgain(row);
+  const TSeanceData* seance = ChosenSeance();
+  if (seance == nullptr || !SaveCard()) {
+    return;
   }
-}
-
-// Stores the examination as recorded, of `dataType`; a failure is told.
-bool TfmMain::MarkRecorded(const QString& id, int dataType) {
-  const TSaveOutcome out = db_->MarkRecorded(id, dataType);
-  if (!out.Written) {
-    ShowError(LangText(u"mf.msg.mark",
-                       QStringLiteral("Запись сделана, но отметку о ней не удалось сохранить в "
-                                      "папке\n%1\nПричина: %2."))
-                  .arg(id, out.Error));
-    return false;
+  const std::optional<TExaminationParticipant> participant = ChosenParticipant();
+  if (!participant) {
+    return;
   }
-  return true;
+  const TSeanceData examination = *seance;
+  if (workflow_->StartAgain(examination, *participant)) {
+    AfterRun(examination.ID);
+    return;
+  }
+  // A refused or empty run may still have changed the folder (files deleted).
+  RefreshSeance(examination.ID);
+  ShowSeance();
 }
 
 void TfmMain::MarkSeanceCompleted() {
-  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
-  if (seance == nullptr || SeanceStateOf(*seance) != TSeanceState::Interrupted) {
+  const TSeanceData* seance = ChosenSeance();
+  if (seance == nullptr || !workflow_->MarkCompleted(*seance)) {
     return;
   }
-  const QString id = seance->ID;
-  if (!MarkRecorded(id, CompletedDataType(*seance))) {
-    return;
-  }
+  const QString id = seance->ID;  // the row's payload is replaced next
   RefreshSeance(id);
-  RefocusSeance();
-  UpdateIdle();
+  ShowSeance();
 }
 
 void TfmMain::RefreshSeance(const QString& id) {
@@ -281,9 +226,9 @@ void TfmMain::ImportRR() {
   if (!SaveChanges()) {
     return;
   }
-  const TPatientData* patient = PatientTV_->FocusedPatient();
-  QString id;
-  if (patient == nullptr || !fmImportRR_->Execute(patient->ID, card_->Identifier(), id)) {
+  const std::optional<TExaminationParticipant> participant = ChosenParticipant();
+  const std::optional<QString> id = participant ? workflow_->Import(*participant) : std::nullopt;
+  if (!id) {
     return;
   }
   if (IsPatientListShown()) {
@@ -291,15 +236,14 @@ void TfmMain::ImportRR() {
   } else {
     FillCourse();
   }
-  CourseTV_->FocusRow(CourseTV_->Model().RowOfID(id));
+  CourseTV_->FocusRow(CourseTV_->Model().RowOfID(*id));
   CourseTV_->scrollTo(CourseTV_->currentIndex());
   CourseTV_->setFocus();
-  UpdateIdle();
+  UpdatePages();
 }
 
 void TfmMain::DeleteSeance() {
-  const int row = IsPatientListShown() ? -1 : CourseTV_->FocusedRow();
-  const TSeanceData* seance = CourseTV_->Model().Seance(row);
+  const TSeanceData* seance = ChosenSeance();
   if (seance == nullptr) {
     return;
   }
@@ -307,10 +251,8 @@ void TfmMain::DeleteSeance() {
     return;
   }
   const QString id = seance->ID;
-  // Let go of the record and the notes before their folder goes.
-  ReviewSetSessionID(QString());
-  Notes()->Editor()->setModified(false);
-  if (db_->DeleteSeance(id)) {
+  Notes()->Editor()->setModified(false);  // the notes go with the folder
+  if (workflow_->Delete(id)) {
     RemoveSeanceRow(CourseTV_->Model().RowOfID(id));
   }
 }
@@ -326,17 +268,17 @@ void TfmMain::RemoveSeanceRow(int row) {
     CourseTV_->FocusRow(row + 1 < count ? row + 1 : row - 1);
   }
   CourseTV_->Model().RemoveRow(CourseTV_->Model().RowOfID(id));
-  UpdateIdle();
 }
 
 void TfmMain::DynamicsClick() {
-  const TSeanceData* seance = IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
-  if (seance == nullptr) {
+  const TSeanceData* seance = ChosenSeance();
+  if (seance == nullptr || !SaveCard()) {
     return;
   }
   if (dynamics_ == nullptr) {
     dynamics_ = new TfmDynamics(this);
-    dynamics_->SetCardSource([this] { return ReportCardOf(*card_); });
+    dynamics_->SetCardSource(
+        [this] { return ReportCardOf(participant_->Saved(), card_->DetailsVisible()); });
   }
   dynamics_->Execute(seance->ID);
 }

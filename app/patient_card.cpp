@@ -217,22 +217,22 @@ void TPatientCard::OnChanged(bool identifier, bool gender) {
   }
 }
 
-void TPatientCard::Fill(const std::optional<TPatientCardValues>& values) {
+void TPatientCard::Fill(const std::optional<TParticipantRecord>& values) {
   filling_ = true;
-  const TPatientCardValues v = values.value_or(TPatientCardValues{});
-  ENickName->setText(v.Name);
+  const TParticipantRecord v = values.value_or(TParticipantRecord{});
+  ENickName->setText(v.Identifier);
   ESurname->setText(v.Surname);
   EAge->setText(v.Age);
   EAddress->setText(v.Address);
   EPhone->setText(v.Phone);
   EEducation->setText(v.Education);
   EOccupation->setText(v.Occupation);
-  EJob->setText(v.Job);
-  SetSpinText(EAntro1, v.Antro1);
-  SetSpinText(EAntro5, v.Antro5);
+  EJob->setText(v.Workplace);
+  SetSpinText(EAntro1, v.Height);
+  SetSpinText(EAntro5, v.Weight);
   EAntro2->setText(v.Antro2);
-  EAntro3M->setText(v.Antro3_M);
-  EAntro3W->setEditText(v.Antro3_W);
+  EAntro3M->setText(v.Antro3Men);
+  EAntro3W->setEditText(v.Antro3Women);
   EAntro4->setText(v.Antro4);
   if (values) {
     // Each button is checked exactly when its value is stored.
@@ -244,23 +244,23 @@ void TPatientCard::Fill(const std::optional<TPatientCardValues>& values) {
   filling_ = false;
 }
 
-TPatientCardValues TPatientCard::Values() const {
-  TPatientCardValues v;
-  v.Name = ENickName->text();
+TParticipantRecord TPatientCard::Values() const {
+  TParticipantRecord v;
+  v.Identifier = ENickName->text();
   v.Surname = ESurname->text();
   v.Age = EAge->text();
   v.Address = EAddress->text();
   v.Phone = EPhone->text();
   v.Education = EEducation->text();
   v.Occupation = EOccupation->text();
-  v.Job = EJob->text();
+  v.Workplace = EJob->text();
   v.Gender = GetCurrentPatientSex();
-  v.Antro1 = SpinText(EAntro1);
+  v.Height = SpinText(EAntro1);
   v.Antro2 = EAntro2->text();
-  v.Antro3_M = EAntro3M->text();
-  v.Antro3_W = EAntro3W->currentText();
+  v.Antro3Men = EAntro3M->text();
+  v.Antro3Women = EAntro3W->currentText();
   v.Antro4 = EAntro4->text();
-  v.Antro5 = SpinText(EAntro5);
+  v.Weight = SpinText(EAntro5);
   return v;
 }
 

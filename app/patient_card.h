@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "app/card_values.h"
+#include "examination/participant_record.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -28,8 +28,8 @@ class TPatientCard : public QWidget {
 
   // Fills every field from `values` (also the hidden ones) without reporting edits. None
   // empties every text field and spin edit; the gender buttons keep their state.
-  void Fill(const std::optional<TPatientCardValues>& values);
-  TPatientCardValues Values() const;
+  void Fill(const std::optional<TParticipantRecord>& values);
+  TParticipantRecord Values() const;
   bool Filling() const { return filling_; }
 
   // "M" when "мужской" is checked, else "W" when "женский" is, else empty.

@@ -71,6 +71,11 @@ void TPatientDatabase::Open() {
   db_->Open(root_);
 }
 
+TDBCustomObject* TPatientDatabase::ParticipantSet(const QString& id) {
+  TPatientDBObject& set = *db_->Patient;
+  return !id.isEmpty() && set.Find(id) ? &set : nullptr;
+}
+
 QVector<TPatientRow> TPatientDatabase::Patients() {
   QVector<TPatientRow> rows;
   TPatientDBObject& set = *db_->Patient;
@@ -84,19 +89,15 @@ QVector<TPatientRow> TPatientDatabase::Patients() {
   return rows;
 }
 
-std::optional<TPatientCardValues> TPatientDatabase::ReadCard(const QString& id) {
+std::optional<TParticipantRecord> TPatientDatabase::ReadCard(const QString& id) {
   TPatientDBObject& set = *db_->Patient;
   if (id.isEmpty() || !set.Find(id)) {
     return std::nullopt;
   }
-  TPatientCardValues card;
-  for (const TCardValueName& v : kCardValueNames) {
-    card.*v.field = set.GetValue(QString::fromLatin1(v.name));
-  }
-  return card;
+  return ReadParticipantRecord([&set](const QString& key) { return set.GetValue(key); });
 }
 
-TSaveOutcome TPatientDatabase::SaveCard(const QString& id, const TPatientCardValues& card) {
+TSaveOutcome TPatientDatabase::SaveCard(const QString& id, const TParticipantRecord& card) {
   TSaveOutcome out;
   TPatientDBObject& set = *db_->Patient;
   if (id.isEmpty() || !set.Find(id)) {
@@ -111,10 +112,11 @@ TSaveOutcome TPatientDatabase::SaveCard(const QString& id, const TPatientCardVal
     out.Error = problem;
     return out;
   }
-  for (const TCardValueName& v : kCardValueNames) {
+  for (const TParticipantKey& v : kParticipantKeys) {
     const QString name = QString::fromLatin1(v.name);
-    const QString value =
-        v.field == &TPatientCardValues::Name ? CleanIdentifier(card.Name) : card.*v.field;
+    const QString value = v.field == &TParticipantRecord::Identifier
+                              ? CleanIdentifier(card.Identifier)
+                              : card.*v.field;
     if (name == kName && value == set.GetValue(kName)) {
       continue;  // an unchanged identifier renames nothing
     }

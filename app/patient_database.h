@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/card_values.h"
+#include "examination/participant_record.h"
 #include "storage/db.h"
 #include "storage/patient_data.h"
 #include "storage/seance_data.h"
@@ -47,14 +47,17 @@ class TPatientDatabase {
   TDB& Db() { return *db_; }
   const QString& Root() const { return root_; }
 
+  // The participant set positioned on `id`, for the session windows that read and write
+  // the participant's "Training.*" values in it; null when he is not in the database.
+  TDBCustomObject* ParticipantSet(const QString& id);
   // Every participant in database order.
   QVector<TPatientRow> Patients();
   // The card of a participant; makes it the participant set's current record. None when
   // the participant is not in the database.
-  std::optional<TPatientCardValues> ReadCard(const QString& id);
+  std::optional<TParticipantRecord> ReadCard(const QString& id);
   // Writes every value of the card; a changed identifier renames the folder. Control
   // characters of the identifier become "_" (they would end up in the folder name).
-  TSaveOutcome SaveCard(const QString& id, const TPatientCardValues& card);
+  TSaveOutcome SaveCard(const QString& id, const TParticipantRecord& card);
   // Adds a participant named `name`; none when its folder could not be made.
   std::optional<TPatientRow> AddPatient(const QString& name, QString* error = nullptr);
   // Deletes the participant with all examinations; true when it was found.

@@ -333,6 +333,9 @@ bool WriteEdfPlus(const std::filesystem::path& file, const TEdfRecording& record
       edf_set_patientcode(h, EdfHeaderText(recording.PatientCode).c_str()) == 0 &&
       edf_set_patientname(h, EdfHeaderText(recording.PatientName).c_str()) == 0 &&
       edf_set_equipment(h, "Velmora") == 0;
+  if (ok && (recording.PatientSex == 'M' || recording.PatientSex == 'F')) {
+    ok = edf_set_gender(h, recording.PatientSex == 'M' ? 1 : 0) == 0;  // else "X"
+  }
   if (!ok) {
     return fail("EDFlib refused the header");
   }

@@ -15,6 +15,7 @@ namespace velmora {
 struct TEdfRecording {
   std::string PatientCode;  // the participant's folder name, say
   std::string PatientName;  // UTF-8; Cyrillic is transliterated, other letters become "_"
+  char PatientSex = 'X';    // 'M', 'F', or 'X' when not known
   int Year = 0, Month = 1, Day = 1, Hour = 0, Minute = 0;  // start; Year 0: not known
   std::vector<float> Ecg;  // uV at EcgRate samples per second; empty for beats only
   int EcgRate = 500;

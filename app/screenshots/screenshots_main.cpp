@@ -198,7 +198,6 @@ int main(int argc, char* argv[]) {
   });
   w.AddSeance();
   QApplication::processEvents();
-  w.UpdateIdle();
   Save(&w, QStringLiteral("08-review"));
   w.Results()->Pages()->setCurrentIndex(1);
   w.Notes()->Editor()->insertPlainText(
@@ -213,7 +212,6 @@ int main(int argc, char* argv[]) {
   w.sbPatientViewClick();
   w.sbPatientViewClick();
   w.CourseTV()->FocusRow(0);
-  w.UpdateIdle();
   w.Pages()->setCurrentWidget(w.IncompletePage());
   Save(&w, QStringLiteral("10-incomplete"));
   w.Pages()->setCurrentIndex(0);
@@ -245,7 +243,6 @@ int main(int argc, char* argv[]) {
       w.sbPatientViewClick();
       w.sbPatientViewClick();
       w.CourseTV()->FocusRow(w.CourseTV()->Model().RowOfID(added->ID));
-      w.UpdateIdle();
       Save(&w, QStringLiteral("18-interrupted"));
       OnNextModal([](QWidget* modal) {
         Save(modal, QStringLiteral("19-restart-question"));
@@ -288,7 +285,6 @@ int main(int argc, char* argv[]) {
     });
   });
   w.ImportRR();
-  w.UpdateIdle();
   Save(&w, QStringLiteral("15-imported-review"));
   // Its standard indices, once computed (off the GUI thread).
   if (auto* tabs = w.Review()->findChild<QTabWidget*>(QStringLiteral("sPageControl1"))) {

@@ -238,7 +238,6 @@ class EndToEndTest : public QObject {
     const QString seanceID = seance->ID;
     QVERIFY(QFileInfo::exists(seanceID + QStringLiteral("RR.bfd")));
     QVERIFY(QFileInfo::exists(seanceID + QStringLiteral("ECG.bfd")));
-    w_->UpdateIdle();
     QCOMPARE(w_->Pages()->currentWidget(), static_cast<QWidget*>(w_->Results()));
 
     // The review shows the recording: beats, indices and the filled report.
@@ -379,7 +378,6 @@ class EndToEndTest : public QObject {
     }
 
     // The results show the six sessions; the fourth opens in the review.
-    w_->UpdateIdle();
     QCOMPARE(w_->Pages()->currentWidget(), static_cast<QWidget*>(w_->Results()));
     for (int i = 0; i < 6; ++i) {
       QVERIFY(w_->Results()->SessionButton(i)->isVisible());
@@ -414,7 +412,6 @@ class EndToEndTest : public QObject {
     Start();
     w_->sbPatientViewClick();
     QCOMPARE(w_->CourseTV()->FocusedSeance()->DataType, 1);
-    w_->UpdateIdle();
     QVERIFY(w_->Results()->SessionButton(5)->isVisible());
   }
 };

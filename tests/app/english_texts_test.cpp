@@ -126,7 +126,6 @@ class EnglishTextsTest : public QObject {
     QVERIFY(w.Database().AddSeance(patient, QDateTime::currentDateTime()));
     QVERIFY(done && w.Database().MarkRecorded(done->ID, 1).Written);
     w.sbPatientViewClick();
-    w.UpdateIdle();
     w.SetVisiblePatientInfo(true);  // a password is configured: the details start hidden
     QStringList found = CyrillicTexts(&w);
     w.SetVisiblePatientInfo(false);  // the hidden card tells why and how to show it

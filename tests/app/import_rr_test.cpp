@@ -275,10 +275,8 @@ class ImportRRTest : public QObject {
     w_ = std::make_unique<TfmMain>();
     w_->show();
     QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-    w_->UpdateIdle();
     QVERIFY(!w_->Actions().ImportRR->isEnabled());  // no participant yet
     w_->AddPatient();
-    w_->UpdateIdle();
     QVERIFY(w_->Actions().ImportRR->isEnabled());
     // A name typed just before: the participant's folder moves before the import.
     w_->findChild<QLineEdit*>(QStringLiteral("ENickName"))->setText(QStringLiteral("Орлова"));
@@ -320,7 +318,6 @@ class ImportRRTest : public QObject {
                  .Lines.filter(QStringLiteral("Imported="))
                  .value(0),
              QStringLiteral("Imported=holter.csv"));
-    w_->UpdateIdle();
     QVERIFY(w_->Pages()->isTabVisible(2));
 
     // A second import while the examination list is shown joins it, newest selected.

@@ -1,6 +1,7 @@
 // The main window driven as an operator drives it, offscreen, on a program folder in a
 // temporary directory: the participant list and card, the password, the find dialog,
 // the examination list with its results pages and notes.
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "app_test_support.h"
 #include "killed_recording.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "review/export_review.h"
 #include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/training_mon_mini_window.h"
@@ -112,7 +114,6 @@ class MainWindowWorkflowTest : public QObject {
     QCOMPARE(Field("ESurname")->text(), QString());
     QCOMPARE(Child<QSpinBox>("EAntro5")->text(), QStringLiteral(" "));
     QVERIFY(!w_->Card()->ModifiedMark());
-    w_->UpdateIdle();
     QVERIFY(!w_->ToggleButton()->isHidden());
   }
 
@@ -202,7 +203,6 @@ class MainWindowWorkflowTest : public QObject {
     w_->DeletePatient();  // the only one: no focus, an empty card
     QCOMPARE(w_->PatientTV()->FocusedRow(), -1);
     QCOMPARE(Field("ENickName")->text(), QString());
-    w_->UpdateIdle();
     QVERIFY(w_->ToggleButton()->isHidden());
   }
 
@@ -389,14 +389,12 @@ class MainWindowWorkflowTest : public QObject {
     QCOMPARE(course->FocusedSeance()->ID, open->ID);  // newest first, focused
     QCOMPARE(course->GetCaption(course->currentIndex()),
              QStringLiteral("Обследование от 01-01-2015 00:00 [не завершено]"));
-    w_->UpdateIdle();
     QVERIFY(w_->Pages()->isTabVisible(1) && !w_->Pages()->isTabVisible(2));
 
     // Notes typed on the open examination are saved when another one is selected.
     w_->Notes()->Editor()->insertPlainText(QStringLiteral("заметка"));
     course->FocusRow(1);
     QVERIFY(QFileInfo::exists(open->ID + QStringLiteral("z.rvf")));
-    w_->UpdateIdle();
     QVERIFY(!w_->Pages()->isTabVisible(1) && w_->Pages()->isTabVisible(2));
     QCOMPARE(w_->Pages()->currentWidget(), w_->Results());
     TResultsPage* results = w_->Results();
@@ -459,7 +457,7 @@ class MainWindowWorkflowTest : public QObject {
     const QString folder = DataPath() + QStringLiteral("Student0001_Петров/");
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(!QFileInfo::exists(DataPath() + QStringLiteral("Student0001_Безымянный/")));
-    const std::optional<TPatientCardValues> stored = w_->Database().ReadCard(folder);
+    const std::optional<TParticipantRecord> stored = w_->Database().ReadCard(folder);
     QVERIFY(stored.has_value());
     QCOMPARE(stored->Surname, QStringLiteral("Петров А.В."));
   }
@@ -474,6 +472,85 @@ class MainWindowWorkflowTest : public QObject {
     save->trigger();
     QVERIFY(QFileInfo(DataPath() + QStringLiteral("Student0001_Орлов/")).isDir());
     QCOMPARE(Captions(), QStringList{QStringLiteral("Орлов")});
+  }
+
+  // The card is written whenever the operator leaves it: for another page, by moving the
+  // focus out of it, and by closing the window; nothing else needs to happen first.
+  void leavingTheCardWritesIt() {
+    w_->AddPatient();
+    QVERIFY(w_->Database().AddSeance(w_->PatientTV()->FocusedPatient()->ID,
+                                     QDateTime(QDate(2026, 3, 1), QTime(10, 0))));
+    w_->sbPatientViewClick();  // the new examination is chosen: its page is there
+    QVERIFY(w_->Pages()->isTabVisible(1));
+    w_->Pages()->setCurrentIndex(0);
+    Field("ENickName")->setText(QStringLiteral("Петров"));
+    QVERIFY(w_->Card()->ModifiedMark());
+    w_->Pages()->setCurrentWidget(w_->IncompletePage());
+    const QString petrov = DataPath() + QStringLiteral("Student0001_Петров/");
+    QVERIFY(QFileInfo(petrov).isDir());
+    QVERIFY(!w_->Card()->ModifiedMark());
+    QVERIFY(w_->CourseTV()->FocusedSeance()->ID.startsWith(petrov));
+
+    // The focus leaves the card for the list.
+    w_->Pages()->setCurrentIndex(0);
+    w_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    Field("ESurname")->setFocus();
+    QTRY_VERIFY(Field("ESurname")->hasFocus());
+    QTest::keyClicks(Field("ESurname"), QStringLiteral("Пётр"));
+    QVERIFY(w_->Card()->ModifiedMark());
+    w_->CourseTV()->setFocus();
+    QTRY_VERIFY(w_->CourseTV()->hasFocus());
+    QCOMPARE(InfoValue(petrov, QStringLiteral("Surname")), QStringLiteral("Пётр"));
+
+    // Closing the window with the card still edited.
+    Field("EAge")->setText(QStringLiteral("47"));
+    Child<QRadioButton>("rbMale")->click();
+    QVERIFY(w_->Card()->ModifiedMark());
+    w_->close();
+    QCOMPARE(InfoValue(petrov, QStringLiteral("Age")), QStringLiteral("47"));
+    QCOMPARE(InfoValue(petrov, QStringLiteral("Gender")), QStringLiteral("M"));
+  }
+
+  // A card filled while an examination's results are open, then an export with the
+  // selection unchanged: the offered file name and the EDF+ header carry the typed
+  // participant, read from the saved record, never the name the card had before.
+  void anExportTakesTheParticipantFromTheSavedCard() {
+    w_->AddPatient();
+    TPatientDatabase& db = w_->Database();
+    const auto seance = db.AddSeance(w_->PatientTV()->FocusedPatient()->ID,
+                                     QDateTime(QDate(2026, 3, 1), QTime(10, 5)));
+    QVERIFY(seance);
+    QVERIFY(RecordUntilKilled(seance->ID, QStringLiteral("Безымянный"), 50));
+    QVERIFY(db.MarkRecorded(seance->ID, 0).Written);
+    w_->sbPatientViewClick();
+    QCOMPARE(w_->Pages()->currentWidget(), static_cast<QWidget*>(w_->Results()));
+    QVERIFY(!w_->Review()->Document().Prefix().isEmpty());
+
+    w_->Pages()->setCurrentIndex(0);
+    Field("ENickName")->setText(QStringLiteral("Петров"));
+    Child<QRadioButton>("rbMale")->click();
+    w_->Pages()->setCurrentWidget(w_->Results());
+
+    auto offered = std::make_shared<QString>();
+    auto came = OnNextModal([offered](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog != nullptr) {
+        *offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      }
+      modal->close();
+    });
+    w_->Review()->Export(TExportFormat::EdfPlus);
+    QVERIFY(*came);
+    QCOMPARE(*offered, QStringLiteral("Петров_2026-03-01_10-05.edf"));
+
+    const QString file = root_->path() + QStringLiteral("/out.edf");
+    QVERIFY(w_->Review()->ExportTo(TExportFormat::EdfPlus, file));
+    // "local patient identification": code, sex, birth date, name.
+    const QStringList patient =
+        QString::fromLatin1(ReadBytes(file).mid(8, 80)).simplified().split(u' ');
+    QCOMPARE(patient.value(1), QStringLiteral("M"));
+    QCOMPARE(patient.value(3), QStringLiteral("Petrov"));
   }
 
   // Monitorings killed with SIGKILL while recording leave record files and an
@@ -513,7 +590,6 @@ class MainWindowWorkflowTest : public QObject {
     course->FocusRow(course->Model().RowOfID(id));
     QCOMPARE(course->GetCaption(course->currentIndex()),
              QStringLiteral("Обследование от 01-03-2026 10:00 [прервано]"));
-    w_->UpdateIdle();
     QVERIFY(!w_->Pages()->isTabVisible(1) && w_->Pages()->isTabVisible(2));
     TResultsPage* results = w_->Results();
     QVERIFY(results->InterruptedBand()->isVisibleTo(results));
@@ -582,21 +658,18 @@ class MainWindowWorkflowTest : public QObject {
     // The second one is taken as it is: completed as a monitoring, its files untouched.
     const QByteArray rr2 = ReadBytes(ids[1] + QStringLiteral("RR.bfd"));
     course->FocusRow(course->Model().RowOfID(ids[1]));
-    w_->UpdateIdle();
     results->MarkCompletedButton()->click();
     QCOMPARE(InfoValue(ids[1], QStringLiteral("Status")), QStringLiteral("1"));
     QCOMPARE(InfoValue(ids[1], QStringLiteral("DataType")), QStringLiteral("0"));
     QCOMPARE(course->FocusedSeance()->ID, ids[1]);
     QCOMPARE(course->GetCaption(course->currentIndex()),
              QStringLiteral("Обследование от 01-03-2026 10:01"));
-    w_->UpdateIdle();
     QVERIFY(!results->InterruptedBand()->isVisibleTo(results));
     QCOMPARE(ReadBytes(ids[1] + QStringLiteral("RR.bfd")), rr2);
 
     // The third does not tell its kind: the operator chooses it; cancelling keeps all.
     const QByteArray rr3 = ReadBytes(ids[2] + QStringLiteral("RR.bfd"));
     course->FocusRow(course->Model().RowOfID(ids[2]));
-    w_->UpdateIdle();
     QCOMPARE(results->RestartButton()->text(), QStringLiteral("Начать заново..."));
     auto type = OnNextModal([](QWidget* modal) {
       qobject_cast<TfmTrainingType*>(modal)->sButton3->click();  // cancel

@@ -23,23 +23,23 @@ class PatientDatabaseTest : public ::testing::Test {
     db_->Open();
   }
 
-  TPatientCardValues FullCard(const QString& name) {
-    TPatientCardValues c;
-    c.Name = name;
+  TParticipantRecord FullCard(const QString& name) {
+    TParticipantRecord c;
+    c.Identifier = name;
     c.Surname = QStringLiteral("Иванов");
     c.Age = QStringLiteral("34");
     c.Address = QStringLiteral("ул. Лесная, 5\r\nкв. 7");  // a line break survives
     c.Phone = QStringLiteral("+7 900 000");
     c.Education = QStringLiteral("высшее");
     c.Occupation = QStringLiteral("инженер");
-    c.Job = QStringLiteral("завод");
+    c.Workplace = QStringLiteral("завод");
     c.Gender = QStringLiteral("W");
-    c.Antro1 = QStringLiteral("172");
+    c.Height = QStringLiteral("172");
     c.Antro2 = QStringLiteral("90");
-    c.Antro3_M = QStringLiteral("41");
-    c.Antro3_W = QStringLiteral("48");
+    c.Antro3Men = QStringLiteral("41");
+    c.Antro3Women = QStringLiteral("48");
     c.Antro4 = QStringLiteral("x");
-    c.Antro5 = QStringLiteral("64");
+    c.Weight = QStringLiteral("64");
     return c;
   }
 
@@ -68,7 +68,7 @@ TEST_F(PatientDatabaseTest, CardRoundTripKeepsHiddenValuesAndRenamesWithExaminat
   ASSERT_TRUE(seance);
   EXPECT_EQ(seance->Date, QStringLiteral("01-01-2015 00:00"));
 
-  const TPatientCardValues card = FullCard(QStringLiteral("Анна"));
+  const TParticipantRecord card = FullCard(QStringLiteral("Анна"));
   const TSaveOutcome out = db_->SaveCard(added->ID, card);
   EXPECT_TRUE(out.Found && out.Written) << out.Error.toStdString();
   EXPECT_TRUE(out.ID.endsWith(QStringLiteral("/Student0001_Анна/")));
@@ -102,8 +102,8 @@ TEST_F(PatientDatabaseTest, TypedNamesNeverLeaveTheDatabase) {
   for (const QString& name : names) {
     const auto added = db_->AddPatient(name);
     ASSERT_TRUE(added) << name.toStdString();
-    TPatientCardValues card;
-    card.Name = name + QStringLiteral("/..");
+    TParticipantRecord card;
+    card.Identifier = name + QStringLiteral("/..");
     const TSaveOutcome out = db_->SaveCard(added->ID, card);
     EXPECT_TRUE(out.Written) << name.toStdString() << out.Error.toStdString();
     EXPECT_FALSE(out.ID.mid(root_.size()).contains(QStringLiteral("/../")));
@@ -121,7 +121,7 @@ TEST_F(PatientDatabaseTest, FailedWritesSayWhyAndKeepTheRecord) {
   const QString info = added->ID + QStringLiteral("Info.txt");
   ASSERT_TRUE(QFile::remove(info));
   ASSERT_TRUE(QDir().mkpath(info + QStringLiteral("/x")));
-  TPatientCardValues card = FullCard(QStringLiteral("Пётр"));
+  TParticipantRecord card = FullCard(QStringLiteral("Пётр"));
   const TSaveOutcome out = db_->SaveCard(added->ID, card);
   EXPECT_TRUE(out.Found);
   EXPECT_FALSE(out.Written);

@@ -98,6 +98,10 @@ void LoadExportHeader(const QString& examinationFolder, TEdfRecording& recording
       QFileInfo(QDir::cleanPath(folder + QStringLiteral(".."))).absoluteFilePath() + u'/';
   recording.PatientCode = QDir(participant).dirName().toStdString();
   recording.PatientName = InfoValue(participant, u"Name").toStdString();
+  const QString gender = InfoValue(participant, u"Gender").trimmed();
+  recording.PatientSex = gender == QStringLiteral("M")   ? 'M'
+                         : gender == QStringLiteral("W") ? 'F'
+                                                         : 'X';
   // "dd-mm-yyyy hh:nn"
   static const QRegularExpression pattern(
       QStringLiteral("^(\\d\\d)-(\\d\\d)-(\\d{4}) (\\d\\d):(\\d\\d)$"));

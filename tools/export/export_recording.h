@@ -23,8 +23,8 @@ namespace velmora {
 bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecording& recording,
                          std::string& error, std::vector<std::string>* notices = nullptr);
 
-// Only the header of an export: the participant's code (folder name) and name and the
-// examination's start ("Date"); what is not known stays as TEdfRecording has it. A "Date"
+// Only the header of an export: the participant's code (folder name), name and sex and
+// the examination's start ("Date"); what is not known stays as TEdfRecording has it. A "Date"
 // that is there but is no date an EDF+ header holds ("dd-mm-yyyy hh:nn", years 1985 to
 // 2084) is written as unknown and named in *notice (the only reader of the date, so the
 // one owner of that line).
