@@ -91,8 +91,13 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfmMain::~TfmMain() {
-  // Nothing may reach the database once it is gone.
-  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  // Nothing may reach the database or the controllers once they are gone: the child
+  // widgets are deleted after them, and a page or a list may still signal then.
+  for (QObject* sender : std::initializer_list<QObject*>{
+           qApp, PageControl1, card_, &PatientTV_->Model(), &CourseTV_->Model(),
+           PatientTV_->selectionModel(), CourseTV_->selectionModel()}) {
+    sender->disconnect(this);
+  }
   review_->SetDatabase(nullptr);
   sessions_.reset();
 }
