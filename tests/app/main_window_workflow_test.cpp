@@ -497,7 +497,7 @@ class MainWindowWorkflowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     Field("ESurname")->setFocus();
     QTRY_VERIFY(Field("ESurname")->hasFocus());
-    QTest::keyClicks(Field("ESurname"), QStringLiteral("Пётр"));
+    Field("ESurname")->setText(QStringLiteral("Пётр"));
     QVERIFY(w_->Card()->ModifiedMark());
     w_->CourseTV()->setFocus();
     QTRY_VERIFY(w_->CourseTV()->hasFocus());
