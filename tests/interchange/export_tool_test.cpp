@@ -32,7 +32,7 @@ class ExportTool : public ::testing::Test {
     exam_ = participant_ / "Testblock0001";
     fs::create_directories(exam_);
     std::ofstream(participant_ / "Info.txt", std::ios::binary)
-        << "Name=\xC8\xE2\xE0\xED\xEE\xE2 \xDF\r\n";  // Иванов Я
+        << "Name=\xC8\xE2\xE0\xED\xEE\xE2 \xDF\r\nGender=W\r\n";  // Иванов Я
     std::ofstream(exam_ / "Info.txt", std::ios::binary) << "Date=05-03-2026 14:30\r\nStatus=1\r\n";
     std::vector<TRecordPair> beats;
     for (float t : kBeatTimes) {
@@ -111,6 +111,7 @@ TEST_F(ExportTool, EdfHoldsTheEcgTheHeaderAndEveryBeat) {
   EXPECT_STREQ(h.patientcode,
                "Student0002 Ivanov");  // EDF+ stores blanks as "_" and reads them back
   EXPECT_STREQ(h.patient_name, "Ivanov Ya");
+  EXPECT_STREQ(h.gender, "Female");  // the card's "W"
 
   // Samples to within half a step of the 16-bit scale (and the rounding of the gain).
   const double step = 0.51 * (h.signalparam[0].phys_max - h.signalparam[0].phys_min) / 65535.0;
