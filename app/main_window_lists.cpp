@@ -83,8 +83,8 @@ void TfmMain::FillCourse() {
 
 bool TfmMain::SaveCard() {
   if (participant_->Dirty()) {
-    // A new identifier moves the examination folders: the notes and the review first.
-    SaveRVEChanges(ChosenSeance());
+    // A new identifier moves the examination folders: the review's edits go first (the
+    // notes are written by the list's IDs, which follow the move).
     ReviewSaveChanges();
   }
   const std::optional<TSaveOutcome> out = participant_->Save();
