@@ -17,6 +17,7 @@
 #include "app/seance_state.h"
 #include "app/session_buttons.h"
 #include "app/session_launcher.h"
+#include "examination/examination_status.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "review/dynamics_window.h"
 #include "review/signalsview.h"
@@ -164,7 +165,7 @@ bool TfmMain::RunSession(int row, int kind) {
   if (!sessions_->AskParameters(kind, parameters)) {
     return false;
   }
-  if (found->Status == QStringLiteral("2")) {
+  if (ExaminationStatusOf(found->Status) == TExaminationStatus::Locked) {
     return false;
   }
   // The kind is noted before anything is recorded, so that an interruption can tell it.
@@ -193,7 +194,7 @@ bool TfmMain::RunSession(int row, int kind) {
   const int dataType = kind - 1;
   MarkRecorded(id, dataType);
   const int now = CourseTV_->Model().RowOfID(id);
-  CourseTV_->Model().SetRecorded(now, QStringLiteral("1"), dataType);
+  CourseTV_->Model().SetRecorded(now, InfoText(TExaminationStatus::Recorded), dataType);
   CourseTV_->FocusRow(-1);
   CourseTV_->FocusRow(now);
   return true;
