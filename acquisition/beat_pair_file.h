@@ -5,7 +5,7 @@
 // ms as the program held them, exact where the 32-bit seconds of "RR.bfd" are not (past
 // about four and a half hours one step of them exceeds a millisecond).
 //
-// A save puts it in place before "badrr.dat" and "RR.bfd" (acquisition/recording_beats.h),
+// A save puts it in place before "badrr.dat" and "RR.bfd" (examination/recording_beats.h),
 // so while "RR.bfd" is the one it names, any "badrr.dat" beside it was saved with these
 // very beats. "RR.bfd" and "badrr.dat" keep their formats, so older readers still read
 // them; this file only tells the program whether they belong together and the times to
@@ -26,8 +26,6 @@
 #include "acquisition/record_codec.h"
 
 namespace velmora {
-
-inline constexpr char kBeatPairName[] = "RRpair.dat";
 
 // Size and SHA-256 of one file's bytes.
 struct TFileDigest {

@@ -2,6 +2,7 @@
 
 #include "app/record_removal.h"
 #include "app/seance_state.h"
+#include "examination/examination_status.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -63,7 +64,7 @@ bool TExaminationWorkflow::Run(const QString& id, int kind,
   if (!host_.AskParameters(kind, parameters)) {
     return false;
   }
-  if (found->Status == QStringLiteral("2")) {
+  if (ExaminationStatusOf(found->Status) == TExaminationStatus::Locked) {
     return false;
   }
   // The kind is noted before anything is recorded, so that an interruption can tell it.

@@ -17,6 +17,7 @@
 #include "app/seance_state.h"
 #include "app/session_buttons.h"
 #include "app/session_launcher.h"
+#include "examination/examination_status.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "review/dynamics_window.h"
 #include "review/signalsview.h"

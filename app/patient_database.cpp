@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include "app/seance_state.h"
+#include "examination/examination_status.h"
 #include "storage/db_records.h"
 #include "storage/lang.h"
 
@@ -219,8 +220,9 @@ std::optional<TSeanceData> TPatientDatabase::FindSeance(const QString& id) {
 }
 
 TSaveOutcome TPatientDatabase::MarkRecorded(const QString& id, int dataType) {
-  return WriteSeanceValues(id, {{QStringLiteral("DataType"), QString::number(dataType)},
-                                {QStringLiteral("Status"), QStringLiteral("1")}});
+  return WriteSeanceValues(id,
+                           {{QStringLiteral("DataType"), QString::number(dataType)},
+                            {QStringLiteral("Status"), InfoText(TExaminationStatus::Recorded)}});
 }
 
 TSaveOutcome TPatientDatabase::MarkStarted(const QString& id, int dataType) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "examination/examination_layout.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -13,7 +14,8 @@ TRecordRemoval::TRecordRemoval(QString folder) : folder_(std::move(folder)) {
     return;
   }
   files_ = QDir(folder_).entryList(
-      {QStringLiteral("*.bfd"), QStringLiteral("*badrr.dat"), QStringLiteral("*RRpair.dat")},
+      {QLatin1String(kRecordFilePattern), u'*' + QLatin1String(kExcludedIntervalsName),
+       u'*' + QLatin1String(kBeatPairName)},
       QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 

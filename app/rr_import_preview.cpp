@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/whole_file.h"
+#include "examination/import_examination.h"
+#include "examination/import_header.h"
 #include "platform/text_codec.h"
+#include "platform/whole_file.h"
 #include "storage/lang.h"
-#include "tools/import/import_examination.h"
-#include "tools/import/import_header.h"
 
 namespace velmora {
 namespace {

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "app/seance_state.h"
+#include "examination/examination_status.h"
 #include "storage/lang.h"
 #include "storage/latin_case.h"
 
@@ -17,17 +18,19 @@ QString SeanceDateKey(QStringView date) {
 }
 
 TToolbarIcon SeanceImage(const TSeanceData& seance) {
-  if (seance.Status != QStringLiteral("1")) {
+  if (ExaminationStatusOf(seance.Status) != TExaminationStatus::Recorded) {
     return TToolbarIcon::SeanceOpen;  // image 7
   }
-  switch (seance.DataType) {
-    case 1:
+  // A code that is no kind shows as monitoring, as a missing one reads.
+  switch (ExaminationKindOfCode(seance.DataType).value_or(TExaminationKind::Monitoring)) {
+    case TExaminationKind::Training:
       return TToolbarIcon::SeanceTraining;  // 16
-    case 2:
+    case TExaminationKind::Game:
       return TToolbarIcon::SeanceGame;  // 14
-    default:
-      return TToolbarIcon::SeanceMonitoring;  // 15
+    case TExaminationKind::Monitoring:
+      break;
   }
+  return TToolbarIcon::SeanceMonitoring;  // 15
 }
 
 TSeanceListModel::TSeanceListModel(QObject* parent)

@@ -2,17 +2,20 @@
 
 #include <QDir>
 
+#include "examination/examination_layout.h"
+#include "examination/examination_status.h"
+
 namespace velmora {
 
 bool HasRecordFiles(const QString& folder) {
-  return !folder.isEmpty() &&
-         !QDir(folder)
-              .entryList({QStringLiteral("*.bfd")}, QDir::Files | QDir::Hidden | QDir::System)
-              .isEmpty();
+  return !folder.isEmpty() && !QDir(folder)
+                                   .entryList({QLatin1String(kRecordFilePattern)},
+                                              QDir::Files | QDir::Hidden | QDir::System)
+                                   .isEmpty();
 }
 
 TSeanceState SeanceStateOf(const TSeanceData& seance) {
-  if (seance.Status == QStringLiteral("1")) {
+  if (ExaminationStatusOf(seance.Status) == TExaminationStatus::Recorded) {
     return TSeanceState::Completed;
   }
   return seance.HasRecords ? TSeanceState::Interrupted : TSeanceState::New;

@@ -5,7 +5,7 @@
 namespace velmora {
 
 QString SessionPrefix(int button) {
-  return button <= 0 ? QString() : QString::number(button + 1) + u'_';
+  return StagePrefix(QString(), button + 1);
 }
 
 std::array<TSessionButtonState, kSessionButtons> LayOutSessionButtons(const QString& folder,
@@ -14,7 +14,7 @@ std::array<TSessionButtonState, kSessionButtons> LayOutSessionButtons(const QStr
   int top = 0;
   for (int i = 0; i < kSessionButtons; ++i) {
     TSessionButtonState& b = column[i];
-    const bool recorded = QFileInfo::exists(folder + SessionPrefix(i) + QStringLiteral("RR.bfd"));
+    const bool recorded = QFileInfo::exists(StageFile(folder, i + 1, kRRRecordName));
     b.Visible = i == 0 || recorded;
     b.Enabled = i != 0 || recorded;
     switch (dataType) {

@@ -7,9 +7,11 @@
 
 #include <array>
 
+#include "examination/examination_layout.h"
+
 namespace velmora {
 
-inline constexpr int kSessionButtons = 6;
+inline constexpr int kSessionButtons = kExaminationStages;
 inline constexpr int kSessionButtonHeight = 48;
 
 struct TSessionButtonState {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "acquisition/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace velmora {
 

@@ -8,14 +8,15 @@
 
 #include "acquisition/record_codec.h"
 #include "analysis/rr_data.h"
+#include "examination/detector_settings.h"
 #include "review/recording_files.h"
 
 namespace velmora {
 
 struct TDetectorChoice {
-  bool Manual = false;    // the threshold detector instead of the automatic one
-  float Threshold = 200;  // µV (manual)
-  float SkipTime = 400;   // ms (manual)
+  bool Manual = false;  // the threshold detector instead of the automatic one
+  float Threshold = static_cast<float>(kDefaultDetectorThreshold);  // µV (manual)
+  float SkipTime = static_cast<float>(kDefaultDetectorSkipTime);    // ms (manual)
 };
 
 // Feeds every sample in order to the chosen detector (500 samples per second) and returns

@@ -1,6 +1,6 @@
 #include "review/beat_recalculation.h"
 
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
 
 namespace velmora {
 

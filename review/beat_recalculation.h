@@ -5,7 +5,7 @@
 // calculation and edits, then shows the detector dialog; only a confirmed replacement
 // with a detector chosen (the dialog accepted) touches the files, and then the new beats
 // are saved before the old exclusions go (one SaveBeatFiles of
-// acquisition/recording_beats.h). A cancelled dialog leaves everything as it was.
+// examination/recording_beats.h). A cancelled dialog leaves everything as it was.
 
 #include <QString>
 #include <optional>

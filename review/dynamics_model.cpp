@@ -46,14 +46,10 @@ const TChartSpec kCharts[4] = {
 
 }  // namespace
 
-QString CourseSessionPrefix(const QString& folder, int session) {
-  return session <= 1 ? folder : folder + QString::number(session) + u'_';
-}
-
 std::vector<TSessionIndices> AnalyseCourse(const QString& folder) {
   std::vector<TSessionIndices> sessions;
-  for (int s = 1; s <= kCourseSessions; ++s) {
-    const TRecordingData recording = LoadRecording(CourseSessionPrefix(folder, s));
+  for (int s = 1; s <= kExaminationStages; ++s) {
+    const TRecordingData recording = LoadRecording(StagePrefix(folder, s));
     if (recording.Beats.empty())
       continue;
     TSessionIndices indices;
@@ -143,7 +139,7 @@ TTemplateStatus BuildDynamicsReport(QTextDocument* document, const QString& fold
       {"RRNN", "Mean"},  {"PULSE", "Pulse"}, {"TP", "TP"},     {"IN", "IN"},
       {"LFnu", "%LFnu"}, {"HFnu", "%HFnu"},  {"AMo", "AModa"}, {"BP", "X"},
   };
-  for (int s = 1; s <= kCourseSessions; ++s) {
+  for (int s = 1; s <= kExaminationStages; ++s) {
     const TSessionIndices* session = nullptr;
     for (const auto& candidate : sessions) {
       if (candidate.Session == s)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "examination/examination_layout.h"
 #include "platform/charts/trend_chart.h"
 #include "review/report_builder.h"
 
@@ -19,11 +20,12 @@ class QTextDocument;
 
 namespace velmora {
 
-inline constexpr int kCourseSessions = 6;
-
-// Session s (1 ... 6) of an examination: the folder itself for s = 1, else the folder
-// followed by s and "_". `folder` ends with a separator.
-QString CourseSessionPrefix(const QString& folder, int session);
+// The earlier names of examination/examination_layout.h's kExaminationStages and
+// StagePrefix, kept only until the report tool and the tests use those.
+inline constexpr int kCourseSessions = kExaminationStages;
+inline QString CourseSessionPrefix(const QString& folder, int session) {
+  return StagePrefix(folder, session);
+}
 
 // The indices of one session as the dynamics reads them: a missing or unparsable value
 // has none (and adds no point).

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "acquisition/record_codec.h"
+#include "examination/export_recording.h"
 #include "interchange/edf_export.h"
 #include "review/review_document.h"
 #include "storage/lang.h"
-#include "tools/export/export_recording.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "acquisition/beat_pair_file.h"
 #include "acquisition/record_file.h"
-#include "acquisition/recording_beats.h"
-#include "acquisition/whole_file.h"
+#include "examination/recording_beats.h"
+#include "platform/saved_file.h"
 #include "platform/text_codec.h"
 #include "storage/lang.h"
 
@@ -48,7 +48,7 @@ TRecordingData LoadRecording(const QString& prefix) {
   QStringList problems;
   RemoveInterruptedBeatSaves(LocalPath(prefix));
 
-  if (RecordViewPtr view{MapRecordFile(RecordFileName(prefix, QStringLiteral("ECG")))}) {
+  if (RecordViewPtr view{MapRecordFile(RecordFileName(prefix, QLatin1String(kEcgRecordStem)))}) {
     data.Ecg.Time.reserve(view->Count);
     data.Ecg.Value.reserve(view->Count);
     std::size_t skipped = 0;
@@ -67,7 +67,7 @@ TRecordingData LoadRecording(const QString& prefix) {
     if (skipped > 0) {
       problems << LeftOut(
           QStringLiteral("samples left out (time or value unreadable or out of order)"), skipped,
-          QStringLiteral("ECG.bfd"));
+          QLatin1String(kEcgRecordName));
     }
   }
 
@@ -101,22 +101,15 @@ TRecordingData LoadRecording(const QString& prefix) {
     }
   }
   if (dropped > 0) {
-    problems << LeftOut(QString::fromLatin1(kLeftOutBeatsText), dropped, QStringLiteral("RR.bfd"));
+    problems << LeftOut(QString::fromLatin1(kLeftOutBeatsText), dropped,
+                        QLatin1String(kRRRecordName));
   }
   data.Problems = problems.join(QLatin1Char('\n'));
   return data;
 }
 
 bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
-  std::string why;
-  if (WriteFileAtomically(LocalPath(fileName), std::string_view(bytes.constData(), bytes.size()),
-                          why)) {
-    return true;
-  }
-  if (error) {
-    *error = LocalText(why);
-  }
-  return false;
+  return SaveWholeFile(fileName, bytes, error);
 }
 
 bool SaveRecordingBeats(const QString& prefix, const TRRList& beats, const QString& ownerName,

@@ -3,7 +3,7 @@
 // The files of one recording as the review reads and writes them: prefix + "ECG.bfd"
 // (samples), prefix + "RR.bfd" (beats) and prefix + "badrr.dat" (excluded intervals).
 // The beats and their flags go through the Qt-free records library
-// (acquisition/recording_beats.h); this is the review's Qt face of it, with the samples
+// (examination/recording_beats.h); this is the review's Qt face of it, with the samples
 // and the texts the operator is shown.
 
 #include <QByteArray>
@@ -36,12 +36,12 @@ struct TRecordingData {
 // this "RR.bfd" (nothing excluded then).
 TRecordingData LoadRecording(const QString& prefix);
 
-// Writes `bytes` to fileName through a file beside it and a rename. False with `error`
-// set when the new file could not be put in place; the old one is then untouched.
+// SaveWholeFile (platform/saved_file.h), the one atomic writer, under the review's older
+// name: the old file is untouched when the new one could not be put in place.
 bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error);
 
 // Saves the edited beats: "RR.bfd" replaced (deleted when there are no beats), "badrr.dat"
-// replaced or deleted, committed together (SaveBeatFiles of acquisition/recording_beats.h).
+// replaced or deleted, committed together (SaveBeatFiles of examination/recording_beats.h).
 // False with `error` set when anything failed; the previous files are then kept.
 bool SaveRecordingBeats(const QString& prefix, const TRRList& beats, const QString& ownerName,
                         QString* error);

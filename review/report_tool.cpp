@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+#include "examination/examination_layout.h"
 #include "review/dynamics_model.h"
 #include "review/report_charts.h"
 #include "review/review_document.h"
@@ -86,9 +87,9 @@ bool BuildReportJob(const TReportJob& job, const QString& examinationFolder,
     status = BuildDynamicsReport(document, folder, card, charts, language.Folder, language.Name,
                                  language.Locale, texts, &notice);
   } else {
-    const QString prefix = CourseSessionPrefix(folder, job.Stage);
-    if (!QFileInfo::exists(prefix + QStringLiteral("RR.bfd"))) {
-      *error = QDir::toNativeSeparators(prefix + QStringLiteral("RR.bfd")) +
+    const QString prefix = StagePrefix(folder, job.Stage);
+    if (!QFileInfo::exists(prefix + QLatin1String(kRRRecordName))) {
+      *error = QDir::toNativeSeparators(prefix + QLatin1String(kRRRecordName)) +
                QStringLiteral(": no such recording");
       return false;
     }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "examination/detector_settings.h"
 #include "review/beat_detection.h"
 #include "review/beat_recalculation.h"
 #include "review/beats_tab.h"
@@ -47,15 +48,6 @@ QString DefaultResFolder() {
 bool Ask(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-double ParseSetting(const std::optional<QString>& text, double fallback) {
-  if (!text) {
-    return fallback;
-  }
-  bool ok = false;
-  const double value = QString(*text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  return ok ? value : fallback;
 }
 
 }  // namespace
@@ -280,11 +272,10 @@ void TfmSignalsview::RecalculateBeats() {
   }
 
   TfmECGParameters dialog(this);
-  dialog.SetValues(
-      ParseSetting(
-          FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.Threshold")), 100),
-      ParseSetting(FRecords.ParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime")),
-                   400));
+  TDetectorSettings detector = DecodeDetectorSettings([this, &folder](const QString& key) {
+    return FRecords.ParticipantValue(folder, key).value_or(QString());
+  });
+  dialog.SetValues(detector.Threshold, detector.SkipTime);
   // A threshold from this recording's own R waves: the default triggers on P and T waves.
   auto* propose = new QPushButton(
       LangText(u"svf.ecgp.propose", QStringLiteral("Предложить порог по этой записи")), &dialog);
@@ -299,10 +290,14 @@ void TfmSignalsview::RecalculateBeats() {
     box->insertWidget(box->count() - 1, propose);
   }
   if (dialog.exec() == QDialog::Accepted) {
-    FRecords.SetParticipantValue(folder, QStringLiteral("Training.Algorithm.Threshold"),
-                                 QString::number(dialog.Threshold(), 'g', 10));
-    FRecords.SetParticipantValue(folder, QStringLiteral("Training.Algorithm.SkipTime"),
-                                 QString::number(dialog.SkipTime(), 'g', 10));
+    detector.Threshold = dialog.Threshold();
+    detector.SkipTime = dialog.SkipTime();
+    // The dialog's detector choice holds for this recalculation only; the card keeps its own.
+    for (const auto& [key, text] : EncodeDetectorSettings(detector)) {
+      if (key != QLatin1String(kDetectorManualKey)) {
+        FRecords.SetParticipantValue(folder, key, text);
+      }
+    }
     TDetectorChoice choice;
     choice.Manual = dialog.IsManual();
     choice.Threshold = static_cast<float>(dialog.Threshold());

@@ -37,6 +37,7 @@
 #include "app/screenshots/fast_clock.h"
 #include "app/session_launcher.h"
 #include "app/startup.h"
+#include "examination/examination_layout.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
@@ -237,7 +238,7 @@ int main(int argc, char* argv[]) {
                                      QDateTime::currentDateTime().addSecs(120));
     if (added) {
       db->MarkStarted(added->ID, 0);
-      for (const QString& name : {QStringLiteral("RR.bfd"), QStringLiteral("ECG.bfd")}) {
+      for (const QString name : {QLatin1String(kRRRecordName), QLatin1String(kEcgRecordName)}) {
         QFile::copy(recorded + name, added->ID + name);
       }
       w.sbPatientViewClick();

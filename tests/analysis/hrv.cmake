@@ -9,7 +9,7 @@ set_target_properties(test_analysis_hrv PROPERTIES AUTOMOC OFF)
 
 velmora_gtest(test_analysis_hrv_tool
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/hrv_tool_test.cpp
-  LIBS velmora_hrv_input velmora::analysis
+  LIBS velmora::examination velmora::analysis
   DEPENDS velmora-hrv)
 set_target_properties(test_analysis_hrv_tool PROPERTIES AUTOMOC OFF)
 
@@ -24,4 +24,4 @@ set_tests_properties(velmora_hrv_five_equal_intervals PROPERTIES
 
 velmora_fuzzer(fuzz_analysis_hrv
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/hrv_fuzz.cpp
-  LIBS velmora_hrv_input velmora::analysis)
+  LIBS velmora::examination velmora::analysis)

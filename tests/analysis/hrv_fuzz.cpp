@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "analysis/hrv_indices.h"
-#include "tools/hrv/hrv_input.h"
+#include "examination/hrv_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velmora::TRRList beats;

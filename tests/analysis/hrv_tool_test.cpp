@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/recording_beats.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
-#include "tools/hrv/hrv_input.h"
+#include "examination/hrv_input.h"
+#include "examination/recording_beats.h"
 
 namespace velmora {
 namespace {

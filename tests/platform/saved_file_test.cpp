@@ -1,10 +1,11 @@
 // Replacing a whole file from Qt code on a disk that is full, and in a folder that is not
-// there: the old file stays and the reason is given.
+// there: the old file stays and the reason is given; a replaced file keeps its permissions.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/saved_file.h"
 #include "tests/support/small_disk.h"
@@ -43,6 +44,25 @@ TEST(SavedFile, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   QFile::remove(folder + QStringLiteral("/filler"));
   ASSERT_TRUE(SaveWholeFile(file, QByteArray(3 * 4096, 'n'), &error)) << error.toStdString();
   EXPECT_EQ(Bytes(file), QByteArray(3 * 4096, 'n'));
+}
+
+// A settings file made private by its owner stays private when the program rewrites it,
+// and a new file gets what a plain new file would.
+TEST(SavedFile, AReplacedFileKeepsItsPermissions) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("Options.dat"));
+  QString error;
+  ASSERT_TRUE(SaveWholeFile(file, "old", &error)) << error.toStdString();
+  const QFileDevice::Permissions fresh = QFile::permissions(file);
+  EXPECT_TRUE(fresh & QFileDevice::WriteOwner);
+
+  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser;
+  ASSERT_TRUE(QFile::setPermissions(file, owner));
+  ASSERT_TRUE(SaveWholeFile(file, "new", &error)) << error.toStdString();
+  EXPECT_EQ(Bytes(file), "new");
+  EXPECT_EQ(QFile::permissions(file), owner);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "acquisition/record_codec.h"
-#include "acquisition/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace velmora {
 namespace {

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "acquisition/ecg_chain.h"
-#include "acquisition/whole_file.h"
-#include "tools/common/tool_support.h"
+#include "platform/command_line.h"
+#include "platform/whole_file.h"
 
 namespace {
 

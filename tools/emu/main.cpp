@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "acquisition/record_codec.h"
-#include "acquisition/whole_file.h"
 #include "drivers/d2xx/sim_encoding.h"
 #include "drivers/d2xx/synthetic_heart.h"
 #include "drivers/ecgrec/ecg_stream_decoder.h"
-#include "tools/common/tool_support.h"
+#include "platform/command_line.h"
+#include "platform/whole_file.h"
 
 namespace {
 

@@ -19,8 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/common/tool_support.h"
-#include "tools/export/export_recording.h"
+#include "examination/examination_layout.h"
+#include "examination/export_recording.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ int Run(int argc, char** argv) {
     } else if (arg == "--stage" && has_value) {
       const std::string_view text = argv[++i];
       const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), stage);
-      if (ec != std::errc() || ptr != text.data() + text.size() || stage < 1 || stage > 6) {
-        return Fail("--stage takes 1 to 6, not " + std::string(text));
+      if (ec != std::errc() || ptr != text.data() + text.size() || stage < 1 ||
+          stage > velmora::kExaminationStages) {
+        return Fail("--stage takes 1 to " + std::to_string(velmora::kExaminationStages) + ", not " +
+                    std::string(text));
       }
     } else if (arg == "--edf" && has_value) {
       edf = argv[++i];

@@ -23,9 +23,9 @@
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
 #include "analysis/standard_indices.h"
+#include "examination/hrv_input.h"
 #include "interchange/text_fields.h"
-#include "tools/common/tool_support.h"
-#include "tools/hrv/hrv_input.h"
+#include "platform/command_line.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "acquisition/whole_file.h"
+#include "examination/import_examination.h"
 #include "interchange/rr_import.h"
 #include "platform/text_codec.h"
-#include "tools/import/import_examination.h"
+#include "platform/whole_file.h"
 
 namespace {
 

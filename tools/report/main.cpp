@@ -22,11 +22,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
+#include "examination/recording_input.h"
+#include "platform/command_line.h"
 #include "review/dynamics_model.h"
 #include "review/report_tool.h"
-#include "tools/common/recording_input.h"
-#include "tools/common/tool_support.h"
 
 namespace {
 

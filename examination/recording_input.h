@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/recording_beats.h"
 #include "analysis/rr_data.h"
+#include "examination/recording_beats.h"
 
 namespace velmora::tools {
 

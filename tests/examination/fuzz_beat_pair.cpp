@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "acquisition/beat_pair_file.h"
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
 
 namespace {
 

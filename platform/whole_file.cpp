@@ -1,4 +1,4 @@
-#include "acquisition/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -153,10 +153,16 @@ bool TAtomicFile::Open(const std::filesystem::path& destination, std::string& er
   // Held until closed: the new file is not abandoned while this writer lives. A file
   // system without locks still gets its file, only without that protection.
   ::flock(fd_, LOCK_EX | LOCK_NB);
-  // The permissions a plain new file would get (mkostemp gives 0600).
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  // A file replaced keeps its permissions; a new one gets those a plain new file would
+  // (mkostemp gives 0600).
+  struct stat existing {};
+  if (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    ::fchmod(fd_, existing.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+  }
   return true;
 }
 

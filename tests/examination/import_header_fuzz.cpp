@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "examination/import_header.h"
 #include "interchange/rr_import.h"
-#include "tools/import/import_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,4 +1,4 @@
-#include "tools/export/export_recording.h"
+#include "examination/export_recording.h"
 
 #include <QDate>
 #include <QDir>
@@ -9,15 +9,16 @@
 
 #include "acquisition/beat_pair_file.h"
 #include "acquisition/record_codec.h"
-#include "acquisition/recording_beats.h"
-#include "acquisition/whole_file.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/standard_indices.h"
+#include "examination/examination_layout.h"
+#include "examination/recording_beats.h"
+#include "examination/recording_input.h"
 #include "interchange/csv_export.h"
+#include "platform/command_line.h"
+#include "platform/whole_file.h"
 #include "storage/info_file.h"
 #include "storage/name_value_lines.h"
-#include "tools/common/recording_input.h"
-#include "tools/common/tool_support.h"
 
 namespace velmora {
 
@@ -38,12 +39,13 @@ bool LoadExportRecording(const QString& examinationFolder, int stage, TEdfRecord
     error = examinationFolder.toStdString() + ": no such examination folder";
     return false;
   }
-  if (stage < 1 || stage > 6) {
-    error = "the stage is 1 to 6, not " + std::to_string(stage);
+  if (stage < 1 || stage > kExaminationStages) {
+    error =
+        "the stage is 1 to " + std::to_string(kExaminationStages) + ", not " + std::to_string(stage);
     return false;
   }
   const QString folder = QDir::cleanPath(info.absoluteFilePath()) + u'/';
-  const QString prefix = stage == 1 ? folder : folder + QString::number(stage) + u'_';
+  const QString prefix = StagePrefix(folder, stage);
   const std::string prefix_bytes = QFile::encodeName(prefix).toStdString();
 
   // The review's loading rules, as in every tool; what they leave out is named.
@@ -131,7 +133,7 @@ void LoadExportHeader(const QString& examinationFolder, TEdfRecording& recording
 
 bool IsRecordingFile(const QString& examinationFolder, int stage,
                      const std::filesystem::path& file) {
-  const std::string prefix = stage == 1 ? "" : std::to_string(stage) + "_";
+  const std::string prefix = StagePrefix(std::string(), stage);
   const std::filesystem::path folder = QFile::encodeName(examinationFolder).toStdString();
   for (const char* name : {kEcgRecordName, kRRRecordName, kExcludedIntervalsName, kBeatPairName}) {
     if (IsSameFile(file, folder / (prefix + name))) {

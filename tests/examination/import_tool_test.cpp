@@ -10,9 +10,9 @@
 #include <string>
 
 #include "acquisition/record_codec.h"
-#include "acquisition/recording_beats.h"
-#include "acquisition/whole_file.h"
-#include "tests/interchange/tool_run.h"
+#include "examination/recording_beats.h"
+#include "platform/whole_file.h"
+#include "tests/examination/tool_run.h"
 
 namespace velmora {
 namespace {

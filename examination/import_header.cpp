@@ -1,4 +1,4 @@
-#include "tools/import/import_header.h"
+#include "examination/import_header.h"
 
 #include <QStringDecoder>
 #include <string>

@@ -1,11 +1,11 @@
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "acquisition/beat_pair_file.h"
-#include "acquisition/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace velmora {
 

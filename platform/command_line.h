@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "acquisition/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace velmora::tools {
 

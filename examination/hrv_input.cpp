@@ -1,4 +1,4 @@
-#include "tools/hrv/hrv_input.h"
+#include "examination/hrv_input.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "acquisition/beat_pair_file.h"
-#include "acquisition/whole_file.h"
+#include "examination/recording_input.h"
 #include "interchange/text_fields.h"
-#include "tools/common/recording_input.h"
-#include "tools/common/tool_support.h"
+#include "platform/command_line.h"
+#include "platform/whole_file.h"
 
 namespace velmora {
 

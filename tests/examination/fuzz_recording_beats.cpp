@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
 
 namespace {
 

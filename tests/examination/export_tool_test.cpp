@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "acquisition/record_codec.h"
-#include "acquisition/whole_file.h"
-#include "tests/interchange/tool_run.h"
+#include "platform/whole_file.h"
+#include "tests/examination/tool_run.h"
 #include "tests/support/small_disk.h"
 
 namespace velmora {

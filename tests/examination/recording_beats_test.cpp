@@ -19,8 +19,8 @@
 
 #include "acquisition/beat_pair_file.h"
 #include "acquisition/record_codec.h"
-#include "acquisition/recording_beats.h"
-#include "acquisition/whole_file.h"
+#include "examination/recording_beats.h"
+#include "platform/whole_file.h"
 
 namespace velmora {
 namespace {

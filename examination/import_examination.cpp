@@ -1,4 +1,4 @@
-#include "tools/import/import_examination.h"
+#include "examination/import_examination.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,7 +6,8 @@
 #include <QFileInfo>
 
 #include "acquisition/record_codec.h"
-#include "acquisition/recording_beats.h"
+#include "examination/examination_status.h"
+#include "examination/recording_beats.h"
 #include "platform/text_codec.h"
 #include "storage/db.h"
 #include "storage/db_object.h"
@@ -64,7 +65,7 @@ bool ImportExamination(const QString& participantFolder, const TRRImport& import
   db.Open(QFileInfo(QDir::cleanPath(participant + QStringLiteral("../.."))).absoluteFilePath());
   TSeanceData seance;
   seance.Date = FormatSeanceDate(QDateTime::currentDateTime());
-  seance.Status = QStringLiteral("1");
+  seance.Status = InfoText(TExaminationStatus::Recorded);
   if (!CreateSeanceRecord(db, participant, seance) || !QFileInfo(seance.ID).isDir()) {
     error = participant.toStdString() + ": cannot create an examination folder here";
     if (!seance.ID.isEmpty()) {
@@ -72,7 +73,7 @@ bool ImportExamination(const QString& participantFolder, const TRRImport& import
     }
     return false;
   }
-  db.Seance->SetValue(QStringLiteral("DataType"), QStringLiteral("0"));
+  db.Seance->SetValue(QStringLiteral("DataType"), InfoText(TExaminationKind::Monitoring));
   db.Seance->SetValue(QStringLiteral("Imported"), sourceName);
   const bool info_written = db.Seance->Update();
   // With "RRpair.dat" beside it, so that a long recording keeps its exact beat times.

@@ -1,12 +1,12 @@
-#include "tools/common/recording_input.h"
+#include "examination/recording_input.h"
 
 #include <string_view>
 #include <system_error>
 
 #include "acquisition/beat_pair_file.h"
 #include "acquisition/record_codec.h"
-#include "acquisition/recording_beats.h"
-#include "acquisition/whole_file.h"
+#include "examination/recording_beats.h"
+#include "platform/whole_file.h"
 
 namespace velmora::tools {
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// Reading and replacing whole files without Qt: record files, "badrr.dat" and the
-// command-line tools' inputs and outputs. Errors are texts that begin with the file
-// name and end with the system's reason ("x/RR.bfd: cannot open: Permission denied").
+// Reading and replacing whole files without Qt: the one atomic writer of every user file
+// (record files, "badrr.dat", settings, cards, exports; Qt code goes through SaveWholeFile
+// of platform/saved_file.h) and the checked reader of the tools' inputs. Errors are texts that
+// begin with the file name and end with the system's reason ("x/RR.bfd: cannot open: Permission
+// denied").
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/common/tool_support.h"
+#include "platform/command_line.h"
 
 #include <exception>
 #include <iostream>
