@@ -8,7 +8,7 @@
 #include "game/hud_painter.h"
 #include "game/results_file.h"
 #include "platform/text_codec.h"
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 namespace velmora::game {
 

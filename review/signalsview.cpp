@@ -29,9 +29,9 @@
 #include "review/spectrum_tab.h"
 #include "review/standard_tab.h"
 #include "review/statistics_tab.h"
-#include "sessions/ecg_parameters_dialog.h"
+#include "review/ecg_parameters_dialog.h"
 #include "sessions/modal_result.h"
-#include "sessions/session_invalid_rr_dialog.h"
+#include "review/session_invalid_rr_dialog.h"
 #include "storage/lang.h"
 #include "storage/program_paths.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/sharedmem/named_mutex.h"
 #include "platform/sharedmem/shared_memory.h"
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 namespace velmora::testing {
 

@@ -12,7 +12,7 @@
 #include "game/results_file.h"
 #include "game/ride_model.h"
 #include "game/trial_flow.h"
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 namespace velmora::game {
 namespace {

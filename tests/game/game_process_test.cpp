@@ -12,8 +12,8 @@
 #include <QThread>
 
 #include "platform/sharedmem/shared_memory.h"
-#include "sessions/exchange/data_exchange.h"
-#include "sessions/exchange/game_message.h"
+#include "exchange/data_exchange.h"
+#include "exchange/game_message.h"
 
 namespace velmora {
 namespace {
