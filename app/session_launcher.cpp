@@ -1,12 +1,12 @@
 #include "app/session_launcher.h"
 
 #include "review/ecg_parameters_dialog.h"
+#include "review/session_invalid_rr_dialog.h"
 #include "sessions/game_mini_window.h"
 #include "sessions/game_window.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"
-#include "review/session_invalid_rr_dialog.h"
 #include "sessions/training_mini_window.h"
 #include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"

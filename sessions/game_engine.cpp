@@ -1,7 +1,7 @@
 #include "sessions/game_engine.h"
 
-#include "platform/text_codec.h"
 #include "exchange/game_message.h"
+#include "platform/text_codec.h"
 
 namespace velmora {
 

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "platform/sharedmem/shared_memory.h"
 #include "exchange/data_exchange.h"
 #include "exchange/game_message.h"
+#include "platform/sharedmem/shared_memory.h"
 
 namespace velmora {
 namespace {
