@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
-#include <cmath>
 #include <map>
 
 #include "../support/file_bytes.h"
@@ -169,12 +168,12 @@ TEST_F(ReviewSessionTest, RecalculationReplacesTheBeatsAndKeepsTheDetector) {
   Doc().DeleteBeat(10);
   int loaded = 0;
   QObject::connect(&Doc(), &ReviewDocument::loaded, [&] { ++loaded; });
-  TDetectorChoice manual;
-  manual.Manual = true;
-  manual.Threshold = static_cast<float>(std::round(session_.ProposedThreshold()));
-  manual.SkipTime = 350;
+  // The automatic detector; the dialog's threshold and skip time are kept all the same.
+  TDetectorChoice choice;
+  choice.Threshold = 150;
+  choice.SkipTime = 350;
   QString error;
-  ASSERT_EQ(session_.RecalculateBeats(manual, &error), Outcome::Saved) << error.toStdString();
+  ASSERT_EQ(session_.RecalculateBeats(choice, &error), Outcome::Saved) << error.toStdString();
 
   // Every R wave of 20 s at 800 ms again, nothing excluded, no edit pending.
   EXPECT_EQ(loaded, 1);
@@ -184,8 +183,7 @@ TEST_F(ReviewSessionTest, RecalculationReplacesTheBeatsAndKeepsTheDetector) {
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_EQ(Doc().UndoStack().count(), 0);
   EXPECT_FALSE(Doc().IgnoreInvalidRR());  // the new beats were never accepted
-  EXPECT_EQ(ParticipantValue("Training.Algorithm.Threshold"),
-            QString::number(manual.Threshold, 'g', 10));
+  EXPECT_EQ(ParticipantValue("Training.Algorithm.Threshold"), "150");
   EXPECT_EQ(ParticipantValue("Training.Algorithm.SkipTime"), "350");
   EXPECT_EQ(session_.StoredDetector().SkipTime, 350.0f);
 }
