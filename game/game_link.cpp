@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 namespace velmora::game {
 

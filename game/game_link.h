@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sessions/exchange/data_exchange.h"
+#include "exchange/data_exchange.h"
 
 namespace velmora::game {
 

@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <cmath>
 
+#include "exchange/game_message.h"
 #include "game/hud_painter.h"
 #include "game/results_file.h"
 #include "platform/text_codec.h"
-#include "sessions/exchange/game_message.h"
 
 namespace velmora::game {
 

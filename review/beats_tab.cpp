@@ -139,6 +139,10 @@ TBeatsTab::TBeatsTab(ReviewDocument& document, QWidget* parent)
     }
   });
   connect(&document, &ReviewDocument::modifiedChanged, sbSave, &QWidget::setEnabled);
+  // The tab follows the document: a new recording, a recalculation, inverted values.
+  connect(&document, &ReviewDocument::loaded, this, &TBeatsTab::ShowRecording);
+  connect(&document, &ReviewDocument::changed, this, &TBeatsTab::Refresh);
+  connect(&document, &ReviewDocument::samplesChanged, this, &TBeatsTab::RefreshSamples);
   AmplitudeChanged();
 }
 

@@ -2,7 +2,8 @@
 
 // The first tab of the review: amplitude range, the inversion, recalculation and save
 // buttons, the ECG chart with its beat markers, scroll bar and zoom, the rhythmogram and
-// the scatter plot. It shows the document; the frame handles the three buttons.
+// the scatter plot. It shows the document and follows its signals; the frame handles the
+// three buttons.
 
 #include <QWidget>
 

@@ -93,6 +93,8 @@ THistogramTab::THistogramTab(const ReviewDocument& document, TMyHintWindow& hint
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(Chart7, 1);
   layout->addLayout(side);
+  // Drawn again whenever the document is recalculated.
+  connect(&FDocument, &ReviewDocument::changed, this, &THistogramTab::Refresh);
 }
 
 void THistogramTab::Refresh() {

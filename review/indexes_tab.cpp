@@ -145,6 +145,8 @@ TIndexesTab::TIndexesTab(const ReviewDocument& document, TMyHintWindow& hint,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
+  // Drawn again whenever the document is recalculated.
+  connect(&FDocument, &ReviewDocument::changed, this, &TIndexesTab::Refresh);
 }
 
 void TIndexesTab::Refresh() {

@@ -49,6 +49,11 @@ QString ReviewDocument::IgnoreInvalidRRParamName() const {
 }
 
 void ReviewDocument::Clear() {
+  Reset();
+  emit loaded();
+}
+
+void ReviewDocument::Reset() {
   FUndo.clear();
   FPrefix.clear();
   FEcg = {};
@@ -66,7 +71,7 @@ void ReviewDocument::Clear() {
 }
 
 void ReviewDocument::Load(const QString& prefix, bool invertEcg) {
-  Clear();
+  Reset();
   FPrefix = prefix;
   if (!prefix.isEmpty()) {
     TRecordingData data = LoadRecording(prefix);
@@ -74,7 +79,7 @@ void ReviewDocument::Load(const QString& prefix, bool invertEcg) {
     FBeats = std::move(data.Beats);
     FLoadProblems = std::move(data.Problems);
     if (invertEcg) {
-      InvertEcg();
+      NegateEcg();
     }
     if (!FEcg.Empty()) {
       FLastSampleTime = std::max(0.0, FEcg.Time.back());
@@ -85,9 +90,15 @@ void ReviewDocument::Load(const QString& prefix, bool invertEcg) {
     }
   }
   Recalculate();
+  emit loaded();
 }
 
 void ReviewDocument::InvertEcg() {
+  NegateEcg();
+  emit samplesChanged();
+}
+
+void ReviewDocument::NegateEcg() {
   for (double& value : FEcg.Value) {
     value = -value;
   }

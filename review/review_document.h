@@ -2,8 +2,8 @@
 
 // The recording under review, without widgets: its prefix, the ECG samples, the beat list
 // with its excluded and suspicious flags, the HRV result read by key, the state flags of
-// the frame and an undo stack of beat edits. Every tab reads it; it emits changed() once
-// after each Recalculate.
+// the frame and an undo stack of beat edits. Every tab reads it and observes its signals:
+// changed() once after each Recalculate, loaded() after Load and Clear.
 
 #include <QObject>
 #include <QString>
@@ -33,9 +33,10 @@ class ReviewDocument : public QObject {
   ~ReviewDocument() override;
 
   // Shows another recording: reads its files (ECG values negated when invertEcg), resets
-  // the flags, clears the undo stack and recalculates. An empty prefix clears.
+  // the flags, clears the undo stack and recalculates, then emits loaded(). An empty
+  // prefix clears.
   void Load(const QString& prefix, bool invertEcg);
-  // Forgets the recording: no samples, no beats, no result.
+  // Forgets the recording: no samples, no beats, no result; emits loaded().
   void Clear();
 
   const QString& Prefix() const { return FPrefix; }
@@ -57,7 +58,8 @@ class ReviewDocument : public QObject {
   // Beats-only recording: beats but no ECG samples.
   bool IsBeatsOnly() const { return FEcg.Empty() && !FBeats.empty(); }
 
-  // Negates every ECG value (the "InverseECG" flag is the frame's business).
+  // Negates every ECG value and emits samplesChanged() (the "InverseECG" flag is the
+  // review session's business).
   void InvertEcg();
 
   // Marks suspicious intervals, runs the HRV analysis and emits changed().
@@ -102,10 +104,14 @@ class ReviewDocument : public QObject {
 
  signals:
   void changed();                       // after every Recalculate
+  void loaded();                        // another recording (or none) is shown
+  void samplesChanged();                // the ECG values changed (inverted)
   void beatsMoved();                    // a beat moved while dragging (repaint only)
   void modifiedChanged(bool modified);  // IsModified set or cleared
 
  private:
+  void Reset();
+  void NegateEcg();
   void MarkEdited();
   void ParseResult();
 

@@ -19,20 +19,16 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "examination/detector_settings.h"
-#include "review/beat_detection.h"
-#include "review/beat_recalculation.h"
 #include "review/beats_tab.h"
+#include "review/ecg_parameters_dialog.h"
 #include "review/hint_window.h"
 #include "review/histogram_tab.h"
 #include "review/indexes_tab.h"
 #include "review/report_builder.h"
+#include "review/session_invalid_rr_dialog.h"
 #include "review/spectrum_tab.h"
 #include "review/standard_tab.h"
 #include "review/statistics_tab.h"
-#include "sessions/ecg_parameters_dialog.h"
-#include "sessions/modal_result.h"
-#include "sessions/session_invalid_rr_dialog.h"
 #include "storage/lang.h"
 #include "storage/program_paths.h"
 
@@ -113,6 +109,7 @@ TfmSignalsview::TfmSignalsview(QWidget* parent, const QString& resFolder) : QWid
   layout->addWidget(sPageControl1, 1);
 
   connect(&FDocument, &ReviewDocument::changed, this, &TfmSignalsview::DocumentChanged);
+  connect(&FDocument, &ReviewDocument::loaded, this, &TfmSignalsview::ShowLoadProblems);
   connect(sPageControl1, &QTabWidget::currentChanged, this, &TfmSignalsview::TabChanged);
   connect(sTabSheet1->sbInvertECG, &QPushButton::clicked, this, &TfmSignalsview::InvertEcg);
   connect(sTabSheet1->btnRecalcRR, &QPushButton::clicked, this, &TfmSignalsview::RecalculateBeats);
@@ -142,7 +139,7 @@ TfmSignalsview::TfmSignalsview(QWidget* parent, const QString& resFolder) : QWid
 TfmSignalsview::~TfmSignalsview() = default;
 
 void TfmSignalsview::SetDatabase(TDB* db) {
-  FRecords = TReviewRecords(db);
+  FSession.SetDatabase(db);
 }
 
 void TfmSignalsview::SetBodySource(const TParticipantBodySource* source) {
@@ -167,22 +164,17 @@ void TfmSignalsview::SetSessionID(const QString& sessionID) {
     sPageControl1->setTabVisible(i, whole);
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString folder = sessionID.left(sessionID.lastIndexOf(QLatin1Char('/')) + 1);
-  const bool invert =
-      FRecords.ExaminationValue(folder, QStringLiteral("InverseECG")) == QStringLiteral("1");
-  FDocument.Load(sessionID, invert);
-  sTabSheet1->ShowRecording();
+  FSession.Open(sessionID);
   QApplication::restoreOverrideCursor();
+}
+
+void TfmSignalsview::ShowLoadProblems() {
   lblLoadProblems->setText(FDocument.LoadProblems());
   lblLoadProblems->setVisible(!FDocument.LoadProblems().isEmpty());
-  FDocument.SetIgnoreInvalidRR(
-      FRecords.ExaminationValue(folder, FDocument.IgnoreInvalidRRParamName()) ==
-      QStringLiteral("1"));
 }
 
 void TfmSignalsview::Clear() {
-  FDocument.Clear();
-  sTabSheet1->ShowRecording();
+  FSession.Close();
   tsECGResults->Clear();
 }
 
@@ -197,11 +189,6 @@ void TfmSignalsview::SetupAxis(double maximum, double minimum) {
 }
 
 void TfmSignalsview::DocumentChanged() {
-  sTabSheet1->Refresh();
-  tsSpectrum->Refresh();
-  sTabSheet7->Refresh();
-  tsintIndexes->Refresh();
-  tsStandard->Refresh();
   const bool exportable =
       !FDocument.Prefix().isEmpty() && (FDocument.HasEcg() || !FDocument.Beats().empty());
   tbExport->setEnabled(exportable);
@@ -214,15 +201,7 @@ void TfmSignalsview::DocumentChanged() {
 }
 
 bool TfmSignalsview::SaveChanges(bool showMessage) {
-  const QString folder = FDocument.ExaminationFolder();
-  if (FRecords.IsOpen() && !FDocument.Prefix().isEmpty()) {
-    const QString name = FDocument.IgnoreInvalidRRParamName();
-    const bool stored = FRecords.ExaminationValue(folder, name) == QStringLiteral("1");
-    if (stored != FDocument.IgnoreInvalidRR()) {
-      FRecords.SetExaminationValue(
-          folder, name, FDocument.IgnoreInvalidRR() ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-  }
+  FSession.StoreFlags();
   if (!FDocument.IsModified()) {
     return true;
   }
@@ -233,7 +212,7 @@ bool TfmSignalsview::SaveChanges(bool showMessage) {
     return true;
   }
   QString error;
-  if (!FDocument.Save(FRecords.OwnerName(FDocument.Prefix()), &error)) {
+  if (!FSession.SaveBeats(&error)) {
     QMessageBox::warning(
         this, QApplication::applicationDisplayName(),
         LangText(u"svf.msg.savefailed", QStringLiteral("Изменения не сохранены:")) +
@@ -244,43 +223,20 @@ bool TfmSignalsview::SaveChanges(bool showMessage) {
 }
 
 void TfmSignalsview::InvertEcg() {
-  if (!Ask(this, LangText(u"svf.msg2", QStringLiteral("Инвертировать ЭКГ?")))) {
-    return;
+  if (Ask(this, LangText(u"svf.msg2", QStringLiteral("Инвертировать ЭКГ?")))) {
+    FSession.InvertEcg();
   }
-  const QString folder = FDocument.ExaminationFolder();
-  const bool inverted =
-      FRecords.ExaminationValue(folder, QStringLiteral("InverseECG")) == QStringLiteral("1");
-  FRecords.SetExaminationValue(folder, QStringLiteral("InverseECG"),
-                               inverted ? QStringLiteral("0") : QStringLiteral("1"));
-  FDocument.InvertEcg();
-  sTabSheet1->RefreshSamples();
 }
 
-void TfmSignalsview::RecalculateBeats() {
-  if (FDocument.Prefix().isEmpty()) {
-    return;
-  }
-  const QString prefix = FDocument.Prefix();
-  const QString folder = FDocument.ExaminationFolder();
-  TBeatRecalculation recalculation(prefix);
-  const bool confirmed =
-      Ask(this, LangText(u"svf.msg3", QStringLiteral("Вся информация о предыдущих вычислениях и\r\n"
-                                                     "исправлениях будет заменена. Продолжить?")));
-  recalculation.SetConfirmed(confirmed);
-  if (!confirmed) {
-    return;
-  }
-
+std::optional<TDetectorChoice> TfmSignalsview::AskDetector() {
   TfmECGParameters dialog(this);
-  TDetectorSettings detector = DecodeDetectorSettings([this, &folder](const QString& key) {
-    return FRecords.ParticipantValue(folder, key).value_or(QString());
-  });
-  dialog.SetValues(detector.Threshold, detector.SkipTime);
+  const TDetectorChoice stored = FSession.StoredDetector();
+  dialog.SetValues(stored.Threshold, stored.SkipTime);
   // A threshold from this recording's own R waves: the default triggers on P and T waves.
   auto* propose = new QPushButton(
       LangText(u"svf.ecgp.propose", QStringLiteral("Предложить порог по этой записи")), &dialog);
   propose->setObjectName(QStringLiteral("btnProposeThreshold"));
-  const double proposal = ProposeManualThreshold(FDocument.Ecg(), FDocument.Beats());
+  const double proposal = FSession.ProposedThreshold();
   propose->setEnabled(proposal > 0);
   connect(propose, &QPushButton::clicked, &dialog, [&dialog, proposal] {
     dialog.SetValues(std::round(proposal), dialog.SkipTime());
@@ -289,39 +245,34 @@ void TfmSignalsview::RecalculateBeats() {
   if (auto* box = qobject_cast<QVBoxLayout*>(dialog.layout())) {
     box->insertWidget(box->count() - 1, propose);
   }
-  if (dialog.exec() == QDialog::Accepted) {
-    detector.Threshold = dialog.Threshold();
-    detector.SkipTime = dialog.SkipTime();
-    // The dialog's detector choice holds for this recalculation only; the card keeps its own.
-    for (const auto& [key, text] : EncodeDetectorSettings(detector)) {
-      if (key != QLatin1String(kDetectorManualKey)) {
-        FRecords.SetParticipantValue(folder, key, text);
-      }
-    }
-    TDetectorChoice choice;
-    choice.Manual = dialog.IsManual();
-    choice.Threshold = static_cast<float>(dialog.Threshold());
-    choice.SkipTime = static_cast<float>(dialog.SkipTime());
-    recalculation.SetDetector(choice);
+  if (dialog.exec() != TfmECGParameters::kRecalculate) {
+    return std::nullopt;
   }
-  QString error;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TBeatRecalculation::TOutcome outcome = recalculation.Apply(FDocument.Ecg(), &error);
-  QApplication::restoreOverrideCursor();
-  if (outcome == TBeatRecalculation::TOutcome::Cancelled) {
+  TDetectorChoice choice;
+  choice.Manual = dialog.IsManual();
+  choice.Threshold = static_cast<float>(dialog.Threshold());
+  choice.SkipTime = static_cast<float>(dialog.SkipTime());
+  return choice;
+}
+
+void TfmSignalsview::RecalculateBeats() {
+  if (FDocument.Prefix().isEmpty() ||
+      !Ask(this,
+           LangText(u"svf.msg3", QStringLiteral("Вся информация о предыдущих вычислениях и\r\n"
+                                                "исправлениях будет заменена. Продолжить?")))) {
     return;
   }
+  const std::optional<TDetectorChoice> choice = AskDetector();
+  QString error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TBeatRecalculation::TOutcome outcome = FSession.RecalculateBeats(choice, &error);
+  QApplication::restoreOverrideCursor();
   if (outcome == TBeatRecalculation::TOutcome::Failed) {
     QMessageBox::warning(
         this, QApplication::applicationDisplayName(),
         LangText(u"svf.msg.savefailed", QStringLiteral("Изменения не сохранены:")) +
             QStringLiteral("\n") + error);
-    return;
   }
-  SetSessionID(QString());
-  SetSessionID(prefix);
-  FDocument.SetModified(false);
-  FDocument.SetIgnoreInvalidRR(false);
 }
 
 void TfmSignalsview::Export(TExportFormat format) {
@@ -360,8 +311,7 @@ void TfmSignalsview::TabChanged(int index) {
   if (FRevertingTab || previous != 0 || index == 0) {
     return;
   }
-  if (!FDocument.IgnoreInvalidRR() && FCanMonitorInvalidRR && FDocument.InvalidRR() &&
-      !ConfirmArtefacts()) {
+  if (FCanMonitorInvalidRR && FSession.ArtefactWarningDue() && !ConfirmArtefacts()) {
     FRevertingTab = true;
     sPageControl1->setCurrentIndex(0);
     FCurrentTab = 0;
@@ -386,8 +336,8 @@ bool TfmSignalsview::ConfirmArtefacts() {
       LangText(u"svf.artefacts.btn1", QStringLiteral("Вернуться к редактированию")));
   dialog.sButton2->setText(LangText(u"svf.artefacts.btn2", QStringLiteral("Принять, как есть")));
   dialog.Arrange();
-  if (dialog.exec() == mrIgnore) {
-    FDocument.SetIgnoreInvalidRR(true);
+  if (dialog.exec() == TfmSessionInvalidRR::kAcceptAsItIs) {
+    FSession.AcceptArtefacts();
     return true;
   }
   return false;

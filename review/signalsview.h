@@ -1,16 +1,17 @@
 #pragma once
 
-// `TfmSignalsview`: the review frame. It hosts the five tabs, routes SetSessionID,
-// SaveChanges and Recalculate, and handles what needs the database or a question: the
-// inversion, the recalculation of the beats, the save and the artefact warning when the
-// first tab is left. The recording itself lives in ReviewDocument.
+// `TfmSignalsview`: the review frame. It hosts the tabs and asks the operator's questions
+// (the inversion, the recalculation's detector, the save, the artefact warning when the
+// first tab is left); what the answers do to the recording, its files and the database is
+// TReviewSession's, and the tabs follow its document.
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "review/export_review.h"
 #include "review/review_document.h"
-#include "review/review_records.h"
+#include "review/review_session.h"
 
 class QAction;
 class QLabel;
@@ -50,7 +51,7 @@ class TfmSignalsview : public QWidget {
   void Recalculate();
   void Clear();
   void SetupAxis(double maximum, double minimum);
-  bool IsModified() const { return FDocument.IsModified(); }
+  bool IsModified() const { return FSession.Document().IsModified(); }
 
   // The buttons' actions (also for tests, which answer the questions).
   void InvertEcg();
@@ -60,7 +61,8 @@ class TfmSignalsview : public QWidget {
   // Writes the export to `file`; a failure is shown as a message. False then.
   bool ExportTo(TExportFormat format, const QString& file);
 
-  ReviewDocument& Document() { return FDocument; }
+  ReviewDocument& Document() { return FSession.Document(); }
+  TReviewSession& Session() { return FSession; }
   const QString& PrevSessionID() const { return FPrevSessionID; }
   bool CanMonitorInvalidRR() const { return FCanMonitorInvalidRR; }
   TMyHintWindow& HintWindow() const { return *FHint; }
@@ -79,11 +81,14 @@ class TfmSignalsview : public QWidget {
 
  private:
   void DocumentChanged();
+  void ShowLoadProblems();
   void TabChanged(int index);
   bool ConfirmArtefacts();
+  // The detector dialog: the chosen detector, none when cancelled.
+  std::optional<TDetectorChoice> AskDetector();
 
-  ReviewDocument FDocument;
-  TReviewRecords FRecords{nullptr};
+  TReviewSession FSession;
+  ReviewDocument& FDocument = FSession.Document();
   TMyHintWindow* FHint = nullptr;
   std::function<TReportCard()> FCardSource;
   QString FPrevSessionID = QStringLiteral(" ");

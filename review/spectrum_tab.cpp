@@ -42,6 +42,8 @@ TSpectrumTab::TSpectrumTab(const ReviewDocument& document, QWidget* parent)
   split->setSizes({600, 400});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(split);
+  // Drawn again whenever the document is recalculated.
+  connect(&FDocument, &ReviewDocument::changed, this, &TSpectrumTab::Refresh);
 }
 
 void TSpectrumTab::Refresh() {

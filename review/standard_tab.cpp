@@ -116,6 +116,8 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   layout->addLayout(side);
 
   connect(&FCalculator, &TStandardCalculator::ready, this, &TStandardTab::Show);
+  // Drawn again whenever the document is recalculated.
+  connect(&FDocument, &ReviewDocument::changed, this, &TStandardTab::Refresh);
   Show();
 }
 

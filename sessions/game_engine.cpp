@@ -1,7 +1,7 @@
 #include "sessions/game_engine.h"
 
+#include "exchange/game_message.h"
 #include "platform/text_codec.h"
-#include "sessions/exchange/game_message.h"
 
 namespace velmora {
 

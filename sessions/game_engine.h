@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "acquisition/device.h"
-#include "sessions/exchange/data_exchange.h"
+#include "exchange/data_exchange.h"
 #include "sessions/session_recorder.h"
 #include "sessions/session_sample.h"
 #include "sessions/time_base.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QMessageBox>
 
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 #include "sessions/training_common.h"
 
 namespace velmora {

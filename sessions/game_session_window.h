@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "sessions/exchange/data_exchange.h"
+#include "exchange/data_exchange.h"
 #include "sessions/game_engine.h"
 #include "sessions/game_launcher.h"
 #include "sessions/session_config.h"

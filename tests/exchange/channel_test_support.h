@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/game_message.h"
 #include "platform/sharedmem/named_mutex.h"
 #include "platform/sharedmem/shared_memory.h"
-#include "sessions/exchange/game_message.h"
 
 namespace velmora::testing {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sessions/exchange/data_exchange.h"
-#include "sessions/exchange/game_message.h"
+#include "exchange/data_exchange.h"
+#include "exchange/game_message.h"
 #include "tests/exchange/channel_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 namespace velmora {
 namespace {

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "exchange/game_message.h"
 #include "game/game_link.h"
 #include "game/game_texts.h"
 #include "game/results_file.h"
 #include "game/ride_model.h"
 #include "game/trial_flow.h"
-#include "sessions/exchange/game_message.h"
 
 namespace velmora::game {
 namespace {

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "exchange/data_exchange.h"
+#include "exchange/game_message.h"
 #include "platform/sharedmem/shared_memory.h"
-#include "sessions/exchange/data_exchange.h"
-#include "sessions/exchange/game_message.h"
 
 namespace velmora {
 namespace {

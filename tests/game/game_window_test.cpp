@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "exchange/game_message.h"
 #include "game/game_window.h"
 #include "platform/sharedmem/named_mutex.h"
 #include "platform/sharedmem/shared_memory.h"
-#include "sessions/exchange/game_message.h"
 
 namespace velmora::game {
 

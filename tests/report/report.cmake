@@ -18,14 +18,14 @@ set_target_properties(make_reference_exam PROPERTIES AUTOMOC OFF
 
 # The report tool (run as a program, its PDFs read back with pdftotext) and the dynamics;
 # every tool that reads a recording on the same damaged recordings.
-if(TARGET velmora_report_kit)
+if(TARGET velmora_review_report)
   velmora_gtest(test_report_tool
     SOURCES report_test_main.cpp report_tool_test.cpp damaged_input_tool_test.cpp
-    LIBS velmora::report_kit report_reference_exam
+    LIBS velmora::review_report report_reference_exam
     DEPENDS velmora-report velmora-hrv velmora-export velmora_templates)
   velmora_qttest(test_report_windows
     SOURCES report_windows_test.cpp
-    LIBS velmora::report_kit
+    LIBS velmora::review
     DEPENDS velmora_templates velmora_language)
 endif()
 

@@ -4,3 +4,8 @@ velmora_qttest(test_review_frame
   SOURCES review_frame_test.cpp review_test_support.cpp
   LIBS velmora::review
   DEPENDS velmora_res velmora_language)
+
+# The artefact warning and the detector dialog on their own.
+velmora_qttest(test_review_dialogs
+  SOURCES review_dialogs_test.cpp
+  LIBS velmora::review)

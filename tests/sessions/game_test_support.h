@@ -12,10 +12,10 @@
 
 #include "acquisition/emulation_clock.h"
 #include "acquisition/record_file.h"
+#include "exchange/data_exchange.h"
+#include "exchange/game_message.h"
 #include "platform/sharedmem/named_mutex.h"
 #include "platform/sharedmem/shared_memory.h"
-#include "sessions/exchange/data_exchange.h"
-#include "sessions/exchange/game_message.h"
 #include "tests/support/session_support.h"
 
 namespace velmora::testing {

@@ -1,4 +1,4 @@
-// The session dialogs as the main window and the review use them.
+// The session dialogs as the main window uses them.
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -9,12 +9,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "sessions/ecg_parameters_dialog.h"
 #include "sessions/modal_result.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"
-#include "sessions/session_invalid_rr_dialog.h"
 #include "sessions/training_type_dialog.h"
 
 namespace velmora {
@@ -132,37 +130,6 @@ class SessionDialogsTest : public QObject {
     QCOMPARE(message.Remaining(), 5);
     message.close();
     QCOMPARE(closed, 3);
-  }
-
-  void ArtefactWarningResults() {
-    TfmSessionInvalidRR dialog;
-    QVERIFY(dialog.windowTitle().isEmpty());  // the review sets it
-    dialog.sLabel1->setText(QStringLiteral("В записи много артефактов."));
-    dialog.sButton1->setText(QStringLiteral("Редактировать"));
-    dialog.sButton2->setText(QStringLiteral("Оставить как есть"));
-    dialog.Arrange();
-    WhenShown(&dialog, [&] { dialog.sButton2->click(); });
-    QCOMPARE(dialog.exec(), int(mrIgnore));
-    WhenShown(&dialog, [&] { dialog.sButton1->click(); });
-    QCOMPARE(dialog.exec(), int(mrOk));
-    QVERIFY(dialog.sButton2->geometry().top() >= dialog.sButton1->geometry().bottom() + 16);
-  }
-
-  void EcgParametersChooseTheDetector() {
-    TfmECGParameters dialog;
-    QVERIFY(dialog.sRadioButton1->isChecked());
-    QVERIFY(!dialog.IsManual());
-    QVERIFY(!dialog.edtAlgorithmThreshold->isEnabled());
-    dialog.SetValues(150, 300);
-    WhenShown(&dialog, [&] {
-      dialog.sRadioButton2->click();
-      QVERIFY(dialog.edtAlgorithmThreshold->isEnabled());
-      dialog.sButton1->click();
-    });
-    QCOMPARE(dialog.exec(), int(mrOk));
-    QVERIFY(dialog.IsManual());
-    QCOMPARE(dialog.Threshold(), 150.0);
-    QCOMPARE(dialog.SkipTime(), 300.0);
   }
 };
 

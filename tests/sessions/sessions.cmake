@@ -15,7 +15,7 @@ velmora_qttest(test_sessions_dialogs
 # them (scripts/screenshots-sessions.sh runs it under Xvfb).
 if(VELMORA_GUI)
   add_executable(sessions_screenshots ${CMAKE_CURRENT_LIST_DIR}/sessions_screenshots.cpp)
-  target_link_libraries(sessions_screenshots PRIVATE velmora::sessions)
+  target_link_libraries(sessions_screenshots PRIVATE velmora::sessions velmora::review)
   target_compile_definitions(sessions_screenshots PRIVATE VELMORA_PROGRAM_DIR="${VELMORA_PROGRAM_DIR}")
   set_target_properties(sessions_screenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(sessions_screenshots ecgrec_v2 emulation_files velmora_pictures velmora_sounds)

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "platform/charts/time_chart.h"
-#include "sessions/ecg_parameters_dialog.h"
+#include "review/ecg_parameters_dialog.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"

@@ -1,10 +1,9 @@
-#include "sessions/session_invalid_rr_dialog.h"
+#include "review/session_invalid_rr_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "sessions/modal_result.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -28,8 +27,8 @@ TfmSessionInvalidRR::TfmSessionInvalidRR(QWidget* parent)
   sButton2 = new QPushButton(this);
   sButton2->setObjectName(QStringLiteral("sButton2"));
   sButton2->setMinimumHeight(36);
-  connect(sButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(sButton2, &QPushButton::clicked, this, [this] { done(mrIgnore); });
+  connect(sButton1, &QPushButton::clicked, this, [this] { done(kBackToEditing); });
+  connect(sButton2, &QPushButton::clicked, this, [this] { done(kAcceptAsItIs); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 16);

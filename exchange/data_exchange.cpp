@@ -1,4 +1,4 @@
-#include "sessions/exchange/data_exchange.h"
+#include "exchange/data_exchange.h"
 
 #include <array>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 namespace velmora {
 

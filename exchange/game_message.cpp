@@ -1,4 +1,4 @@
-#include "sessions/exchange/game_message.h"
+#include "exchange/game_message.h"
 
 #include <cmath>
 #include <cstdlib>

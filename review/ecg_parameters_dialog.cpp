@@ -1,4 +1,4 @@
-#include "sessions/ecg_parameters_dialog.h"
+#include "review/ecg_parameters_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "sessions/modal_result.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -61,8 +60,8 @@ TfmECGParameters::TfmECGParameters(QWidget* parent)
   sButton1->setDefault(true);
   sButton2 = new QPushButton(LangText(u"ecgpf.btn2", QStringLiteral("Отменить")), this);
   sButton2->setObjectName(QStringLiteral("sButton2"));
-  connect(sButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(sButton2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(sButton1, &QPushButton::clicked, this, [this] { done(kRecalculate); });
+  connect(sButton2, &QPushButton::clicked, this, [this] { done(kCancel); });
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(sButton1, QDialogButtonBox::AcceptRole);
   buttons->addButton(sButton2, QDialogButtonBox::RejectRole);

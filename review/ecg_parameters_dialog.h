@@ -2,7 +2,7 @@
 
 // `TfmECGParameters`: the detector for the review's recalculation of beats. The caller
 // fills the two edits from the participant keys "Training.Algorithm.Threshold" and
-// "Training.Algorithm.SkipTime", saves them back on mrOk, and reads IsManual().
+// "Training.Algorithm.SkipTime", saves them back when accepted, and reads IsManual().
 
 #include <QDialog>
 
@@ -17,6 +17,10 @@ class TfmECGParameters : public QDialog {
   Q_OBJECT
 
  public:
+  // exec() results; the numbers are those the session dialogs use for the same answers.
+  static constexpr int kRecalculate = QDialog::Accepted;
+  static constexpr int kCancel = 2;
+
   explicit TfmECGParameters(QWidget* parent = nullptr);
 
   // The manual (threshold) detector is chosen.
@@ -31,8 +35,8 @@ class TfmECGParameters : public QDialog {
   QLabel* lSkipTime = nullptr;
   QDoubleSpinBox* edtAlgorithmThreshold = nullptr;
   QDoubleSpinBox* edtAlgorithmSkipTime = nullptr;
-  QPushButton* sButton1 = nullptr;  // recalculate (mrOk)
-  QPushButton* sButton2 = nullptr;  // cancel (mrCancel)
+  QPushButton* sButton1 = nullptr;  // kRecalculate
+  QPushButton* sButton2 = nullptr;  // kCancel
 };
 
 }  // namespace velmora
