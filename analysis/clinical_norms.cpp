@@ -39,6 +39,14 @@ constexpr TBand kHealth[] = {
     {50, 75,  2},
     {75, 100, 1},
 };
+// RR intervals, ms, on the histogram: relative norm (1), strain (2), risk (3).
+constexpr TBand kRRInterval[] = {
+    {0,    667,  3},
+    {667,  750,  2},
+    {750,  850,  1},
+    {850,  1000, 2},
+    {1000, 2000, 3},
+};
 constexpr TBand kHealthBodyMassMen[] = {
     {-kOpen, 18,     0, 2},
     {18,     20,     0, 4},
@@ -185,6 +193,11 @@ const TScale& AgeingScale() {
 
 const TScale& HealthScale() {
   static const TScale scale = Scale(TEdgeOwner::UpperBand, kHealth);
+  return scale;
+}
+
+const TScale& RRIntervalScale() {
+  static const TScale scale = Scale(TEdgeOwner::UpperBand, kRRInterval);
   return scale;
 }
 

@@ -50,6 +50,9 @@ const TScale& AdaptationScale();   // AMo, %, 0 ... 100; grades 5 (15 and below)
 const TScale& AgeingScale();       // LF/HF, 0 ... 7; grades 4 (0.7 and below) ... 1
 const TScale& HealthScale();       // health index, %, 0 ... 100; grades 4 (below 25) ... 1
 
+// The interval histogram's background, RR in ms: grade 1 relative norm, 2 strain, 3 risk.
+const TScale& RRIntervalScale();
+
 // The health index: points per band of each measure (HealthScore), summed and times 5.
 const TScale& HealthBodyMassScale(bool woman);  // BMI
 const TScale& HealthPulseScale();               // heart rate, bpm
