@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "analysis/fourier.h"
-#include "analysis/index_format.h"
 #include "analysis/result_keys.h"
+#include "analysis/result_list.h"
 
 namespace velmora {
 
@@ -18,43 +16,6 @@ namespace {
 
 constexpr float kMinInterval = 300.0f;
 constexpr float kMaxInterval = 1700.0f;
-
-// Appends "key=value" lines; keys are ASCII.
-class TResultWriter {
- public:
-  explicit TResultWriter(std::string& out) : out_(out) {}
-
-  void Add(std::string_view key, float value) {
-    out_ += key;
-    out_ += '=';
-    AppendIndexValue(out_, value);
-    out_ += "\r\n";
-  }
-
-  void AddInt(std::string_view key, long long value) {
-    out_ += key;
-    out_ += '=';
-    AppendNumber(value);
-    out_ += "\r\n";
-  }
-
-  // Key made of a prefix and a line or bin number: "FF12", "H3".
-  void AddNumbered(std::string_view prefix, long long number, float value) {
-    out_ += prefix;
-    AppendNumber(number);
-    out_ += '=';
-    AppendIndexValue(out_, value);
-    out_ += "\r\n";
-  }
-
- private:
-  void AppendNumber(long long value) {
-    char buffer[24];
-    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-  }
-
-  std::string& out_;
-};
 
 bool IsArtefact(float interval) {
   // Written so that a NaN interval counts as an artefact too.
@@ -117,7 +78,11 @@ float Store(double value) {
   return static_cast<float>(value);
 }
 
-void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out) {
+void Set(THRVResult& out, THRVIndex index, float value) {
+  out.Values[static_cast<std::size_t>(index)] = value;
+}
+
+void CalcSpectralIndices(const std::vector<float>& rr, float mean, THRVResult& out) {
   const std::size_t n = rr.size();
   std::vector<float> x(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -134,8 +99,7 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
     // The line frequency as a float, compared with the band limits taken exactly.
     const float f = static_cast<float>(k) * fourier_step;
     const double fd = f;
-    out.AddNumbered(hrv_key::LineFrequency, k, f);
-    out.AddNumbered(hrv_key::LinePower, k, power[k]);
+    out.Lines.push_back({f, power[k]});
     if (fd >= 0.15 && fd <= 0.4) {
       hf += power[k];
     } else if (fd >= 0.04 && fd < 0.15) {
@@ -145,10 +109,10 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
     }
   }
   const float tp = hf + lf + vlf;
-  out.Add(hrv_key::HF, hf);
-  out.Add(hrv_key::LF, lf);
-  out.Add(hrv_key::VLF, vlf);
-  out.Add(hrv_key::TP, tp);
+  Set(out, THRVIndex::HF, hf);
+  Set(out, THRVIndex::LF, lf);
+  Set(out, THRVIndex::VLF, vlf);
+  Set(out, THRVIndex::TP, tp);
 
   float lf_nu = 0.0f;
   float hf_nu = 0.0f;
@@ -160,28 +124,26 @@ void AppendSpectrum(const std::vector<float>& rr, float mean, TResultWriter& out
   if (tp == 0.0f) {
     return;
   }
-  out.Add(hrv_key::PercentHF, Store(static_cast<double>(hf) / tp * 100.0));
-  out.Add(hrv_key::PercentLF, Store(static_cast<double>(lf) / tp * 100.0));
-  out.Add(hrv_key::PercentVLF, Store(static_cast<double>(vlf) / tp * 100.0));
-  out.Add(hrv_key::PercentHFnu, hf_nu);
-  out.Add(hrv_key::PercentLFnu, lf_nu);
-  out.Add(hrv_key::LFtoHF, hf > 0.0f ? Store(static_cast<double>(lf) / hf) : 0.0f);
-  out.Add(hrv_key::IC, vlf > 0.0f ? Store((static_cast<double>(hf) + lf) / vlf) : 1.0f);
+  Set(out, THRVIndex::PercentHF, Store(static_cast<double>(hf) / tp * 100.0));
+  Set(out, THRVIndex::PercentLF, Store(static_cast<double>(lf) / tp * 100.0));
+  Set(out, THRVIndex::PercentVLF, Store(static_cast<double>(vlf) / tp * 100.0));
+  Set(out, THRVIndex::PercentHFnu, hf_nu);
+  Set(out, THRVIndex::PercentLFnu, lf_nu);
+  Set(out, THRVIndex::LFtoHF, hf > 0.0f ? Store(static_cast<double>(lf) / hf) : 0.0f);
+  Set(out, THRVIndex::IC, vlf > 0.0f ? Store((static_cast<double>(hf) + lf) / vlf) : 1.0f);
 }
 
 }  // namespace
 
-void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
-  Result.clear();
+THRVResult CalcHRVResult(std::span<const TRRData> RRList) {
+  THRVResult out;
   const std::vector<float> rr = AnalysedSeries(RRList);
   const std::size_t n = rr.size();
   if (n < 3) {
-    Result = kHRVSmallSampleError;
-    return;
+    return out;
   }
-  // About 40 characters a line: the fixed indices plus two lines per spectral line.
-  Result.reserve(64 * 40 + n * 40);
-  TResultWriter out(Result);
+  out.TooShort = false;
+  out.Lines.reserve(n / 2);
   const float count = static_cast<float>(n);
 
   float sum = 0.0f;
@@ -197,10 +159,11 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
   const float std_dev = std::sqrt(square_sum / count);
   // Round-to-nearest mode: halves go to the even neighbour.
   const float pulse = Store(std::nearbyint(60000.0 / mean));
-  out.AddInt(hrv_key::N, static_cast<long long>(n));
-  out.Add(hrv_key::Mean, mean);
-  out.Add(hrv_key::StdDev, std_dev);
-  out.Add(hrv_key::Pulse, pulse);
+  out.Count = static_cast<std::int64_t>(n);
+  Set(out, THRVIndex::N, count);
+  Set(out, THRVIndex::Mean, mean);
+  Set(out, THRVIndex::StdDev, std_dev);
+  Set(out, THRVIndex::Pulse, pulse);
 
   // Trimmed extremes: the k-th smallest and the k-th largest interval.
   std::vector<float> order(rr);
@@ -214,11 +177,11 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
   if (range == 0.0f) {
     range = 1.0f;
   }
-  out.Add(hrv_key::RMax, r_max);
-  out.Add(hrv_key::RMin, r_min);
-  out.Add(hrv_key::X, range);
-  out.Add(hrv_key::CV, Store(static_cast<double>(std_dev) / mean * 100.0));
-  out.Add(hrv_key::RMaxRmin, r_max / r_min);
+  Set(out, THRVIndex::RMax, r_max);
+  Set(out, THRVIndex::RMin, r_min);
+  Set(out, THRVIndex::X, range);
+  Set(out, THRVIndex::CV, Store(static_cast<double>(std_dev) / mean * 100.0));
+  Set(out, THRVIndex::RMaxRmin, r_max / r_min);
 
   std::array<std::int64_t, kHistogramBinCount> bins{};
   for (float v : rr) {
@@ -229,8 +192,8 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
   }
   int mode_bin = 0;
   for (int b = 0; b < kHistogramBinCount; ++b) {
-    out.AddNumbered(hrv_key::HistogramBin, b + 1,
-                    static_cast<float>(bins[static_cast<std::size_t>(b)]));
+    out.Histogram[static_cast<std::size_t>(b)] =
+        static_cast<float>(bins[static_cast<std::size_t>(b)]);
     if (bins[static_cast<std::size_t>(b)] > bins[static_cast<std::size_t>(mode_bin)]) {
       mode_bin = b;  // strictly greater: the lowest bin wins a tie
     }
@@ -240,22 +203,27 @@ void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
                                         kHistogramBinWidth * mode_bin);
   const float a_moda =
       Store(static_cast<double>(bins[static_cast<std::size_t>(mode_bin)]) / count * 100.0);
-  out.Add(hrv_key::Moda, moda);
-  out.Add(hrv_key::AModa, a_moda);
-  out.Add(hrv_key::IN, Store(static_cast<double>(a_moda) * 1000000.0 /
-                             (2.0 * static_cast<double>(range) * moda)));
+  Set(out, THRVIndex::Moda, moda);
+  Set(out, THRVIndex::AModa, a_moda);
+  Set(out, THRVIndex::IN,
+      Store(static_cast<double>(a_moda) * 1000000.0 / (2.0 * static_cast<double>(range) * moda)));
 
   float successive_sum = 0.0f;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const float d = rr[i] - rr[i + 1];
     successive_sum += d * d;
   }
-  out.Add(hrv_key::RMSSD, std::sqrt(successive_sum / static_cast<float>(n - 1)));
-  out.Add(hrv_key::PAPR, Store(static_cast<double>(a_moda) * 1000.0 / moda));
-  out.Add(hrv_key::IVR, Store(static_cast<double>(a_moda) * 1000.0 / range));
-  out.Add(hrv_key::VPR, Store(1000000.0 / (static_cast<double>(moda) * range)));
+  Set(out, THRVIndex::RMSSD, std::sqrt(successive_sum / static_cast<float>(n - 1)));
+  Set(out, THRVIndex::PAPR, Store(static_cast<double>(a_moda) * 1000.0 / moda));
+  Set(out, THRVIndex::IVR, Store(static_cast<double>(a_moda) * 1000.0 / range));
+  Set(out, THRVIndex::VPR, Store(1000000.0 / (static_cast<double>(moda) * range)));
 
-  AppendSpectrum(rr, mean, out);
+  CalcSpectralIndices(rr, mean, out);
+  return out;
+}
+
+void CalcHRVIndices(std::span<const TRRData> RRList, std::string& Result) {
+  Result = FormatHRVResult(CalcHRVResult(RRList));
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "analysis/result_list.h"
 #include "review/report_builder.h"
 
 #ifdef VELMORA_BENCH_REPORT_PICTURES
@@ -48,7 +49,7 @@ QImage Chart() {
 TReportInput Input() {
   TReportInput input;
   input.Prefix = QStringLiteral("/db/1 A/1/");
-  input.Result = kResult;
+  input.Result = ParseHRVResult(kResult);
   input.Card = {QStringLiteral("Participant"), "35", "170", "70", 170, 70};
   input.RealSessionDuration = 305;
   input.ChartRR = Chart();

@@ -1,7 +1,6 @@
 #include "review/chart_rules.h"
 
 #include <algorithm>
-#include <string>
 
 namespace velmora {
 
@@ -21,12 +20,10 @@ double SpectrumPowerTop(const std::vector<TSpectrumLine>& lines) {
 THistogramBars HistogramBars(const ReviewDocument& document) {
   THistogramBars bars;
   std::vector<double> counts;
-  for (int c = 1;; ++c) {
-    const auto value = document.ResultValue("H" + std::to_string(c));
-    if (!value) {
-      break;
+  if (!document.Result().TooShort) {
+    for (float count : document.Result().Histogram) {
+      counts.push_back(ListedIndexValue(count));
     }
-    counts.push_back(*value);
   }
   double total = 0;
   for (int c = 1; c <= 28 && c <= static_cast<int>(counts.size()); ++c) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// How the review's charts scale and fill themselves from the result list.
+// How the review's charts scale and fill themselves from the HRV result.
 
 #include <vector>
 
@@ -13,8 +13,8 @@ namespace velmora {
 // the bands that matter.
 double SpectrumPowerTop(const std::vector<TSpectrumLine>& lines);
 
-// Histogram bars from H1, H2, ... while they parse: left edges 300 + 50 (c - 1) ms and
-// heights as shares of the total. Empty when the total is not above 0.
+// Histogram bars from the bins H1 ... H28 as the list states them: left edges 300 + 50 (c - 1) ms
+// and heights as shares of the total. Empty when the total is not above 0.
 struct THistogramBars {
   std::vector<double> Starts;
   std::vector<double> Heights;

@@ -1,9 +1,8 @@
 #include "review/conclusion.h"
 
-#include <array>
 #include <cmath>
-#include <utility>
 
+#include "analysis/clinical_norms.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -59,15 +58,9 @@ constexpr TBuiltInText kBuiltInTexts[] = {
 };
 // clang-format on
 
-// The identifier of the first band whose upper limit lies above the value.
-template <std::size_t N>
-const char* Band(float value, const std::array<std::pair<float, const char*>, N>& bands,
-                 const char* above) {
-  for (const auto& [limit, id] : bands) {
-    if (value < limit)
-      return id;
-  }
-  return above;
+// The conclusion text of value's band; none for 0, how an absent index reads.
+const char* Fragment(const norms::TScale& scale, float value) {
+  return value == 0 ? nullptr : norms::BandOf(scale, value).TextId;
 }
 
 }  // namespace
@@ -90,45 +83,23 @@ QString ConclusionText(const TTextLookup& texts, QStringView id) {
 }
 
 const char* HeartRateFragmentId(float pulse) {
-  if (pulse == 0)
-    return nullptr;
-  return Band<4>(pulse,
-                 {{{50, "svf.concl.pulse1"},
-                   {60, "svf.concl.pulse2"},
-                   {80, "svf.concl.pulse3"},
-                   {90, "svf.concl.pulse4"}}},
-                 "svf.concl.pulse5");
+  return Fragment(norms::HeartRateConclusionScale(), pulse);
 }
 
 const char* TotalPowerFragmentId(float tp) {
-  if (tp == 0)
-    return nullptr;
-  return Band<6>(tp,
-                 {{{300, "svf.concl.tp1"},
-                   {700, "svf.concl.tp2"},
-                   {1500, "svf.concl.tp3"},
-                   {3000, "svf.concl.tp4"},
-                   {4000, "svf.concl.tp5"},
-                   {6000, "svf.concl.tp6"}}},
-                 "svf.concl.tp7");
+  return Fragment(norms::TotalPowerConclusionScale(), tp);
 }
 
 const char* HFFragmentId(float hf) {
-  if (hf == 0)
-    return nullptr;
-  return Band<2>(hf, {{{300, "svf.concl.hf1"}, {700, "svf.concl.hf2"}}}, "svf.concl.hf3");
+  return Fragment(norms::HFConclusionScale(), hf);
 }
 
 const char* LFFragmentId(float lf) {
-  if (lf == 0)
-    return nullptr;
-  return Band<2>(lf, {{{300, "svf.concl.lf1"}, {700, "svf.concl.lf2"}}}, "svf.concl.lf3");
+  return Fragment(norms::LFConclusionScale(), lf);
 }
 
 const char* VLFFragmentId(float vlf) {
-  if (vlf == 0)
-    return nullptr;
-  return Band<2>(vlf, {{{300, "svf.concl.vlf1"}, {700, "svf.concl.vlf2"}}}, "svf.concl.vlf3");
+  return Fragment(norms::VLFConclusionScale(), vlf);
 }
 
 const char* BalanceFragmentId(float hf, float lf) {
@@ -136,45 +107,27 @@ const char* BalanceFragmentId(float hf, float lf) {
 }
 
 const char* CentralisationFragmentId(float ic) {
-  return ic > 1 ? "svf.concl.ic1" : "svf.concl.ic2";
+  return ic > norms::kCentralisationLimit ? "svf.concl.ic1" : "svf.concl.ic2";
 }
 
 const char* StressIndexFragmentId(float in) {
-  if (in == 0)
-    return nullptr;
-  return Band<4>(in,
-                 {{{30, "svf.concl.in1"},
-                   {60, "svf.concl.in2"},
-                   {120, "svf.concl.in3"},
-                   {200, "svf.concl.in4"}}},
-                 "svf.concl.in5");
+  return Fragment(norms::StressIndexScale(), in);
 }
 
 const char* BodyMassGradeId(float bmi) {
-  return Band<6>(bmi,
-                 {{{16.5f, "svf.concl.imt1"},
-                   {18.5f, "svf.concl.imt2"},
-                   {25, "svf.concl.imt3"},
-                   {30, "svf.concl.imt4"},
-                   {35, "svf.concl.imt5"},
-                   {40, "svf.concl.imt6"}}},
-                 "svf.concl.imt7");
+  return norms::BandOf(norms::BodyMassGradeScale(), bmi).TextId;
 }
 
 QString BodyMassIndexText(int heightCm, int weightKg, const QLocale& locale,
                           const TTextLookup& texts) {
-  if (heightCm <= 0)
-    return {};
-  // Computed wide, then held as the 32-bit value the grades are compared with.
-  const float bmi = static_cast<float>(static_cast<double>(weightKg) * 10000.0 /
-                                       (static_cast<double>(heightCm) * heightCm));
-  if (!std::isfinite(bmi))
+  const std::optional<float> bmi = norms::BodyMassIndex(heightCm, weightKg);
+  if (!bmi || !std::isfinite(*bmi))
     return {};
   QLocale format = locale;
   format.setNumberOptions(QLocale::OmitGroupSeparator);
   return QStringLiteral("%1 (%2)")
-      .arg(format.toString(static_cast<double>(bmi), 'f', 1), 3)
-      .arg(ConclusionText(texts, QString::fromLatin1(BodyMassGradeId(bmi))));
+      .arg(format.toString(static_cast<double>(*bmi), 'f', 1), 3)
+      .arg(ConclusionText(texts, QString::fromLatin1(BodyMassGradeId(*bmi))));
 }
 
 QString SessionDurationText(int seconds, const TTextLookup& texts) {

@@ -5,19 +5,16 @@
 #include "analysis/hrv_indices.h"
 #include "analysis/index_format.h"
 #include "analysis/result_list.h"
+#include "review/course_conclusion.h"
 #include "review/recording_files.h"
 
 namespace velmora {
 namespace {
 
-std::optional<double> Value(const std::string& result, const char* key) {
-  const auto text = ResultValue(result, key);
-  if (!text)
-    return std::nullopt;
-  bool ok = false;
-  const double value = QString::fromStdString(*text).toDouble(&ok);
+std::optional<double> Value(const THRVResult& result, THRVIndex index) {
+  const std::optional<double> value = result.Listed(index);
   // -1 is how a missing value reads; it adds no point either.
-  if (!ok || value == -1)
+  if (!value || *value == -1)
     return std::nullopt;
   return value;
 }
@@ -46,6 +43,28 @@ const TChartSpec kCharts[4] = {
 
 }  // namespace
 
+std::vector<TCourseChange> CourseChanges(const std::vector<TSessionIndices>& sessions) {
+  const std::pair<TCourseIndex, THRVIndex> indices[] = {
+      {TCourseIndex::IN, THRVIndex::IN},
+      {TCourseIndex::AMo, THRVIndex::AModa},
+      {TCourseIndex::TP, THRVIndex::TP},
+      {TCourseIndex::HFnu, THRVIndex::PercentHFnu},
+  };
+  std::vector<TCourseChange> changes;
+  for (const auto& [course, index] : indices) {
+    std::vector<TCourseValue> values;
+    for (const TSessionIndices& session : sessions) {
+      if (const std::optional<double> value = session.Result.Listed(index)) {
+        values.push_back(
+            {session.Session, *value, QString::fromStdString(HRVValueText(session.Result, index))});
+      }
+    }
+    if (auto change = CourseChangeOf(course, values))
+      changes.push_back(std::move(*change));
+  }
+  return changes;
+}
+
 std::vector<TSessionIndices> AnalyseCourse(const QString& folder) {
   std::vector<TSessionIndices> sessions;
   for (int s = 1; s <= kExaminationStages; ++s) {
@@ -54,15 +73,15 @@ std::vector<TSessionIndices> AnalyseCourse(const QString& folder) {
       continue;
     TSessionIndices indices;
     indices.Session = s;
-    CalcHRVIndices(recording.Beats, indices.Result);
-    const std::string& r = indices.Result;
-    indices.Mean = Value(r, "Mean");
-    indices.TP = Value(r, "TP");
-    indices.IN = Value(r, "IN");
-    indices.LFnu = Value(r, "%LFnu");
-    indices.HFnu = Value(r, "%HFnu");
-    indices.AModa = Value(r, "AModa");
-    indices.X = Value(r, "X");
+    indices.Result = CalcHRVResult(recording.Beats);
+    const THRVResult& r = indices.Result;
+    indices.Mean = Value(r, THRVIndex::Mean);
+    indices.TP = Value(r, THRVIndex::TP);
+    indices.IN = Value(r, THRVIndex::IN);
+    indices.LFnu = Value(r, THRVIndex::PercentLFnu);
+    indices.HFnu = Value(r, THRVIndex::PercentHFnu);
+    indices.AModa = Value(r, THRVIndex::AModa);
+    indices.X = Value(r, THRVIndex::X);
     sessions.push_back(std::move(indices));
   }
   return sessions;
@@ -134,10 +153,13 @@ TTemplateStatus BuildDynamicsReport(QTextDocument* document, const QString& fold
       {QStringLiteral("$HEIGHT$"), card.HeightText},
       {QStringLiteral("$WEIGHT$"), card.WeightText},
       {QStringLiteral("$IMT$"), BodyMassIndexText(card.Height, card.Weight, locale, texts)},
+      {QStringLiteral("$DYNAMICS_CONCLUSION$"),
+       CourseConclusionText(CourseChanges(sessions), texts)},
   };
-  const std::pair<const char*, const char*> columns[] = {
-      {"RRNN", "Mean"},  {"PULSE", "Pulse"}, {"TP", "TP"},     {"IN", "IN"},
-      {"LFnu", "%LFnu"}, {"HFnu", "%HFnu"},  {"AMo", "AModa"}, {"BP", "X"},
+  using enum THRVIndex;
+  const std::pair<const char*, THRVIndex> columns[] = {
+      {"RRNN", Mean},        {"PULSE", Pulse},      {"TP", TP},     {"IN", IN},
+      {"LFnu", PercentLFnu}, {"HFnu", PercentHFnu}, {"AMo", AModa}, {"BP", X},
   };
   for (int s = 1; s <= kExaminationStages; ++s) {
     const TSessionIndices* session = nullptr;
@@ -145,12 +167,10 @@ TTemplateStatus BuildDynamicsReport(QTextDocument* document, const QString& fold
       if (candidate.Session == s)
         session = &candidate;
     }
-    for (const auto& [name, key] : columns) {
+    for (const auto& [name, index] : columns) {
       QString text = QStringLiteral("—");
-      if (session != nullptr) {
-        if (const auto value = ResultValue(session->Result, key))
-          text = QString::fromStdString(*value);
-      }
+      if (session != nullptr && session->Result.Value(index))
+        text = QString::fromStdString(HRVValueText(session->Result, index));
       values.push_back({QStringLiteral("$%1_%2$").arg(QLatin1String(name)).arg(s), text});
     }
   }

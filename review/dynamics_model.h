@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hrv_result.h"
 #include "examination/examination_layout.h"
 #include "platform/charts/trend_chart.h"
+#include "review/course_conclusion.h"
 #include "review/report_builder.h"
 
 class QTextDocument;
@@ -31,12 +33,15 @@ inline QString CourseSessionPrefix(const QString& folder, int session) {
 // has none (and adds no point).
 struct TSessionIndices {
   int Session = 0;
-  std::string Result;  // the session's HRV result list
+  THRVResult Result;  // the session's HRV indices
   std::optional<double> Mean, TP, IN, LFnu, HFnu, AModa, X;
 };
 
 // Every session with beats, in order; sessions without "RR.bfd" or beats are left out.
 std::vector<TSessionIndices> AnalyseCourse(const QString& folder);
+
+// What IN, AMo, TP and HFnu did over the sessions (the course conclusion's input).
+std::vector<TCourseChange> CourseChanges(const std::vector<TSessionIndices>& sessions);
 
 // Chart1 ... Chart4: RR & pulse, TP & IN, LFnu & HFnu, AMo & BP.
 using TTrendCharts = std::array<std::unique_ptr<charts::TrendChart>, 4>;
@@ -48,7 +53,8 @@ void FillTrendCharts(const std::vector<TSessionIndices>& sessions, TTrendCharts&
 
 // The report of the course from "ConclusionAll.<language>.rtf": the four chart pictures,
 // and, where the template asks for them, the card ("$NAME$", "$AGE$", "$HEIGHT$",
-// "$WEIGHT$", "$IMT$") and a table of the sessions ("$RRNN_1$" ... "$BP_6$").
+// "$WEIGHT$", "$IMT$"), the conclusion built from the trends ("$DYNAMICS_CONCLUSION$") and a
+// table of the sessions ("$RRNN_1$" ... "$BP_6$").
 TTemplateStatus BuildDynamicsReport(QTextDocument* document, const QString& folder,
                                     const TReportCard& card, TTrendCharts& charts,
                                     const QString& languageFolder, const QString& languageName,

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "analysis/clinical_norms.h"
 #include "platform/charts/histogram_chart.h"
 #include "review/chart_rules.h"
 #include "review/hint_window.h"
@@ -42,11 +43,14 @@ THistogramTab::THistogramTab(const ReviewDocument& document, TMyHintWindow& hint
       LangText(u"svf.hist.chart1.tt",
                QStringLiteral("Гистограмма распределения длительностей кардиоинтервалов")));
   Chart7->SetAxisTitles(QString(), LangText(u"svf.hist.chart1.bt", QStringLiteral("Время, мс")));
-  Chart7->SetBands({{0, 667, QColor(255, 0, 0, 51)},
-                    {667, 750, QColor(255, 255, 0, 102)},
-                    {750, 850, QColor(0, 255, 0, 102)},
-                    {850, 1000, QColor(255, 255, 0, 102)},
-                    {1000, 2000, QColor(255, 0, 0, 51)}});
+  // Norm green, strain yellow, risk red, as the legend below says.
+  const QColor gradeColors[] = {QColor(0, 255, 0, 102), QColor(255, 255, 0, 102),
+                                QColor(255, 0, 0, 51)};
+  std::vector<THistogramBand> bands;
+  for (const norms::TBand& band : norms::RRIntervalScale().Bands) {
+    bands.push_back({band.From, band.To, gradeColors[band.Grade - 1]});
+  }
+  Chart7->SetBands(std::move(bands));
   const QString blank = QStringLiteral(" ");
   Chart7->SetLegend(
       {{QColor(0, 255, 0),

@@ -56,6 +56,18 @@ void TIndBar::AddLabel(const QString& text, double value, TLabelAlignment alignm
   update();
 }
 
+int TIndBar::RegionAt(double value) const {
+  if (FScale != nullptr && FScale->Bands.size() == FRegions.size()) {
+    return static_cast<int>(norms::BandIndex(*FScale, value));
+  }
+  for (std::size_t i = 0; i < FRegions.size(); ++i) {
+    if (FRegions[i].V1 <= value && value < FRegions[i].V2) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 void TIndBar::FSetPosition(double value) {
   FPosition = value;
   CalcRects();
@@ -91,16 +103,7 @@ void TIndBar::Draw(QPainter& painter) {
 
 void TIndBar::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  int region = -1;
-  if (FBarRect.contains(at)) {
-    const double value = ValueAtPos(at);
-    for (std::size_t i = 0; i < FRegions.size(); ++i) {
-      if (FRegions[i].V1 <= value && value < FRegions[i].V2) {
-        region = static_cast<int>(i);
-        break;
-      }
-    }
-  }
+  const int region = FBarRect.contains(at) ? RegionAt(ValueAtPos(at)) : -1;
   if (region != FCurrRegion) {
     FCurrRegion = region;
     update();

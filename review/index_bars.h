@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/clinical_norms.h"
+
 namespace velmora {
 
 struct TRegionInfo {
@@ -50,6 +52,11 @@ class TIndBar : public QWidget {
 
   void ClearRegions();
   void AddRegion(double v1, double v2, const QColor& color, const QString& text);
+  // The regions are the bands of this norms scale, in its order: a value on an edge then
+  // falls into the band the table gives it, as the index texts grade it.
+  void SetScale(const norms::TScale* scale) { FScale = scale; }
+  // The region a value falls into, or -1.
+  int RegionAt(double value) const;
   void AddLabel(const QString& text, double value, TLabelAlignment alignment);
   // The value a point of the bar stands for.
   virtual double ValueAtPos(const QPointF& point) const = 0;
@@ -83,6 +90,7 @@ class TIndBar : public QWidget {
   double Fmin = 0;
   double Fmax = 100;
   int FCurrRegion = -1;
+  const norms::TScale* FScale = nullptr;
   std::vector<TRegionInfo> FRegions;
   std::vector<TBarLabel> FLabels;
 };

@@ -7,26 +7,81 @@
 
 namespace velmora {
 
+namespace {
+
+struct TBarSpec {
+  const char* Group;  // the n of "svf.intind<n>"
+  // The colour of each grade, from grade 1.
+  std::vector<quint32> Colors;
+};
+
+const TBarSpec& SpecOf(TIndexBar bar) {
+  static const TBarSpec health{"1", {0xFF008000, 0xFFFFFF00, 0xFFFF0000, 0xFF8B0000}};
+  static const TBarSpec stress{
+      "3", {0xFFFFA500, 0xFF9ACD32, 0xFF008000, 0xFF9ACD32, 0xFFFFA500, 0xFFFF0000, 0xFF8B0000}};
+  static const TBarSpec adaptation{"2",
+                                   {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF90EE90, 0xFFFF0000}};
+  static const TBarSpec ageing{"4", {0xFFFF0000, 0xFFFFA500, 0xFF008000, 0xFF0000FF}};
+  switch (bar) {
+    case TIndexBar::Health:
+      return health;
+    case TIndexBar::Stress:
+      return stress;
+    case TIndexBar::Adaptation:
+      return adaptation;
+    case TIndexBar::Ageing:
+      break;
+  }
+  return ageing;
+}
+
+}  // namespace
+
+const norms::TScale& BarScale(TIndexBar bar) {
+  switch (bar) {
+    case TIndexBar::Health:
+      return norms::HealthScale();
+    case TIndexBar::Stress:
+      return norms::StressIndexScale();
+    case TIndexBar::Adaptation:
+      return norms::AdaptationScale();
+    case TIndexBar::Ageing:
+      break;
+  }
+  return norms::AgeingScale();
+}
+
+std::vector<TBarBand> BarBands(TIndexBar bar) {
+  const TBarSpec& spec = SpecOf(bar);
+  std::vector<TBarBand> bands;
+  for (const norms::TBand& band : BarScale(bar).Bands) {
+    const auto grade = static_cast<std::size_t>(band.Grade);
+    const QColor color = grade >= 1 && grade <= spec.Colors.size()
+                             ? QColor::fromRgba(spec.Colors[grade - 1])
+                             : QColor();
+    bands.push_back(
+        {band.From, band.To, color,
+         LangText(
+             QStringLiteral("svf.intind%1.hint%2").arg(QLatin1String(spec.Group)).arg(band.Grade)),
+         band.Grade});
+  }
+  return bands;
+}
+
 int HealthClass(double health) {
-  return health >= 75 ? 1 : health >= 50 ? 2 : health >= 25 ? 3 : 4;
+  return norms::BandOf(norms::HealthScale(), health).Grade;
 }
 
 int StressClass(double in) {
-  const double limits[] = {30, 60, 120, 200, 500, 1000};
-  for (int i = 0; i < 6; ++i) {
-    if (in < limits[i]) {
-      return i + 1;
-    }
-  }
-  return 7;
+  return norms::BandOf(norms::StressIndexScale(), in).Grade;
 }
 
 int AdaptationClass(double amoda) {
-  return amoda > 80 ? 1 : amoda > 50 ? 2 : amoda > 30 ? 3 : amoda > 15 ? 4 : 5;
+  return norms::BandOf(norms::AdaptationScale(), amoda).Grade;
 }
 
 int AgingClass(double lfhf) {
-  return lfhf > 5 ? 1 : lfhf > 2 ? 2 : lfhf > 0.7 ? 3 : 4;
+  return norms::BandOf(norms::AgeingScale(), lfhf).Grade;
 }
 
 QString FormatIndexHeading(const QString& format, const QString& value) {

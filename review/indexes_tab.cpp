@@ -23,10 +23,6 @@
 namespace velmora {
 namespace {
 
-QColor Argb(quint32 argb) {
-  return QColor::fromRgba(argb);
-}
-
 QLabel* BarLabel(const char16_t* id, QWidget* parent) {
   auto* label = new QLabel(LangText(id), parent);
   QFont font = label->font();
@@ -66,29 +62,16 @@ TIndexesTab::TIndexesTab(const ReviewDocument& document, TMyHintWindow& hint,
     bar->setMinimumHeight(360);
   }
 
-  auto region = [](TIndBar* bar, double v1, double v2, quint32 argb, const char16_t* id) {
-    bar->AddRegion(v1, v2, Argb(argb), LangText(id));
-  };
-  region(HB, 80, 100, 0xFFFF0000, u"svf.intind2.hint1");
-  region(HB, 50, 80, 0xFFFFFF00, u"svf.intind2.hint2");
-  region(HB, 30, 50, 0xFF00FF00, u"svf.intind2.hint3");
-  region(HB, 15, 30, 0xFF90EE90, u"svf.intind2.hint4");
-  region(HB, 0, 15, 0xFFFF0000, u"svf.intind2.hint5");
-  region(HBS, 5, 7, 0xFFFF0000, u"svf.intind4.hint1");
-  region(HBS, 2, 5, 0xFFFFA500, u"svf.intind4.hint2");
-  region(HBS, 0.7, 2, 0xFF008000, u"svf.intind4.hint3");
-  region(HBS, 0, 0.7, 0xFF0000FF, u"svf.intind4.hint4");
-  region(VB, 75, 100, 0xFF008000, u"svf.intind1.hint1");
-  region(VB, 50, 75, 0xFFFFFF00, u"svf.intind1.hint2");
-  region(VB, 25, 50, 0xFFFF0000, u"svf.intind1.hint3");
-  region(VB, 0, 25, 0xFF8B0000, u"svf.intind1.hint4");
-  region(VBS, 0, 30, 0xFFFFA500, u"svf.intind3.hint1");
-  region(VBS, 30, 60, 0xFF9ACD32, u"svf.intind3.hint2");
-  region(VBS, 60, 120, 0xFF008000, u"svf.intind3.hint3");
-  region(VBS, 120, 200, 0xFF9ACD32, u"svf.intind3.hint4");
-  region(VBS, 200, 500, 0xFFFFA500, u"svf.intind3.hint5");
-  region(VBS, 500, 1000, 0xFFFF0000, u"svf.intind3.hint6");
-  region(VBS, 1000, 3000, 0xFF8B0000, u"svf.intind3.hint7");
+  const std::pair<TIndBar*, TIndexBar> bars[] = {{HB, TIndexBar::Adaptation},
+                                                 {HBS, TIndexBar::Ageing},
+                                                 {VB, TIndexBar::Health},
+                                                 {VBS, TIndexBar::Stress}};
+  for (const auto& [bar, which] : bars) {
+    bar->SetScale(&BarScale(which));
+    for (const TBarBand& band : BarBands(which)) {
+      bar->AddRegion(band.From, band.To, band.Color, band.Hint);
+    }
+  }
   for (TIndBar* bar : {static_cast<TIndBar*>(HB), static_cast<TIndBar*>(HBS),
                        static_cast<TIndBar*>(VB), static_cast<TIndBar*>(VBS)}) {
     bar->OnShowHint = [this](TIndBar* sender, int x, int y, const TRegionInfo* r) {
@@ -150,11 +133,12 @@ TIndexesTab::TIndexesTab(const ReviewDocument& document, TMyHintWindow& hint,
 }
 
 void TIndexesTab::Refresh() {
-  const double in = FDocument.ResultValue("IN").value_or(-1);
-  const double amoda = FDocument.ResultValue("AModa").value_or(-1);
-  const double lfhf = FDocument.ResultValue("LF/HF").value_or(-1);
-  FHealth = HealthIndex(FBody ? FBody->Body() : std::nullopt, FDocument.ResultValue("Pulse"),
-                        FDocument.ResultValue("TP"), FDocument.ResultValue("IN"));
+  const THRVResult& result = FDocument.Result();
+  const double in = result.Listed(THRVIndex::IN).value_or(-1);
+  const double amoda = result.Listed(THRVIndex::AModa).value_or(-1);
+  const double lfhf = result.Listed(THRVIndex::LFtoHF).value_or(-1);
+  FHealth = HealthIndex(FBody ? FBody->Body() : std::nullopt, result.Listed(THRVIndex::Pulse),
+                        result.Listed(THRVIndex::TP), result.Listed(THRVIndex::IN));
   VBS->SetPosition(in);
   VB->SetPosition(FHealth);
   HB->SetPosition(amoda);

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
-#include <map>
 #include <string_view>
 #include <utility>
 
+#include "analysis/clinical_norms.h"
 #include "analysis/index_format.h"
 #include "analysis/result_list.h"
 #include "platform/richtext/rtf_reader.h"
@@ -15,27 +15,14 @@
 namespace velmora {
 namespace {
 
-using TResultMap = std::map<std::string, std::string, std::less<>>;
-
-TResultMap ReadResult(const std::string& result) {
-  TResultMap values;
-  for (auto& line : SplitResultList(result)) {
-    if (!IsSpectralLineKey(line.Key))
-      values.emplace(std::move(line.Key), std::move(line.Value));
-  }
-  return values;
+// The index's text as the result list writes it; empty when absent.
+QString Exact(const THRVResult& result, THRVIndex index) {
+  return QString::fromStdString(HRVValueText(result, index));
 }
 
-QString Exact(const TResultMap& values, const char* key) {
-  const auto found = values.find(key);
-  return found == values.end() ? QString() : QString::fromStdString(found->second);
-}
-
-// Read with "." as decimal separator; absent or unparsable is 0.
-float Number(const TResultMap& values, const char* key) {
-  bool ok = false;
-  const float value = Exact(values, key).toFloat(&ok);
-  return ok ? value : 0.0f;
+// The index as the list writes it, as the report's 32-bit number; absent is 0.
+float Number(const THRVResult& result, THRVIndex index) {
+  return static_cast<float>(result.Listed(index).value_or(0.0));
 }
 
 QString Fragment(const TTextLookup& texts, const char* id) {
@@ -96,15 +83,12 @@ bool IsCompleteRtf(const QByteArray& bytes) {
   return false;
 }
 
-float ResultNumber(const std::string& result, const char* key) {
-  return Number(ReadResult(result), key);
-}
-
 std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
                                             const TTextLookup& texts) {
-  const TResultMap r = ReadResult(input.Result);
-  const float hf = Number(r, "HF");
-  const float lf = Number(r, "LF");
+  using enum THRVIndex;
+  const THRVResult& r = input.Result;
+  const float hf = Number(r, HF);
+  const float lf = Number(r, LF);
   const auto text = [](const char* placeholder, QString value) {
     return TPlaceholderValue{QString::fromLatin1(placeholder), std::move(value), false};
   };
@@ -118,47 +102,63 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
       text("$WEIGHT$", input.Card.WeightText),
       text("$IMT$", BodyMassIndexText(input.Card.Height, input.Card.Weight, locale, texts)),
       text("$SESSION_DURATION$", SessionDurationText(input.RealSessionDuration, texts)),
-      text("$RR_COUNT$", Exact(r, "N")),
-      text("$MEAN_PULSE$", Exact(r, "Pulse")),
-      text("$RRNN$", Exact(r, "Mean")),
+      text("$RR_COUNT$", Exact(r, N)),
+      text("$MEAN_PULSE$", Exact(r, Pulse)),
+      text("$RRNN$", Exact(r, Mean)),
       chart("$CHART_RR$"),
       chart("$CHART_SPECTRUM$"),
-      text("$RR_MIN$", Exact(r, "RMin")),
-      text("$RR_MAX$", Exact(r, "RMax")),
-      text("$SDNN$", Exact(r, "StdDev")),
-      text("$MxDMn$", Exact(r, "X")),
-      text("$MxRMn$", Exact(r, "RMax/Rmin")),
-      text("$RMSSD$", Exact(r, "RMSSD")),
-      text("$CV$", Exact(r, "CV")),
-      text("$Mo$", Seconds(Number(r, "Moda"))),
-      text("$AMo$", Exact(r, "AModa")),
-      text("$VR$", Seconds(Number(r, "X"))),
-      text("$IVR$", Exact(r, "IVR")),
-      text("$PAPR$", Exact(r, "PAPR")),
-      text("$VPR$", Exact(r, "VPR")),
-      text("$IC$", Exact(r, "IC")),
-      text("$IN$", Exact(r, "IN")),
-      text("$TP$", Exact(r, "TP")),
-      text("$VLF$", Exact(r, "VLF")),
-      text("$LF$", Exact(r, "LF")),
-      text("$HF$", Exact(r, "HF")),
-      text("$VLF%$", Exact(r, "%VLF")),
-      text("$LF%$", Exact(r, "%LF")),
-      text("$HF%$", Exact(r, "%HF")),
-      text("$LFnu$", Exact(r, "%LFnu")),
-      text("$HFnu$", Exact(r, "%HFnu")),
-      text("$CONCLUSION_HR$", Fragment(texts, HeartRateFragmentId(Number(r, "Pulse")))),
-      text("$CONCLUSION_ADAPT$", Fragment(texts, TotalPowerFragmentId(Number(r, "TP")))),
+      text("$RR_MIN$", Exact(r, RMin)),
+      text("$RR_MAX$", Exact(r, RMax)),
+      text("$SDNN$", Exact(r, StdDev)),
+      text("$MxDMn$", Exact(r, X)),
+      text("$MxRMn$", Exact(r, RMaxRmin)),
+      text("$RMSSD$", Exact(r, RMSSD)),
+      text("$CV$", Exact(r, CV)),
+      text("$Mo$", Seconds(Number(r, Moda))),
+      text("$AMo$", Exact(r, AModa)),
+      text("$VR$", Seconds(Number(r, X))),
+      text("$IVR$", Exact(r, IVR)),
+      text("$PAPR$", Exact(r, PAPR)),
+      text("$VPR$", Exact(r, VPR)),
+      text("$IC$", Exact(r, IC)),
+      text("$IN$", Exact(r, IN)),
+      text("$TP$", Exact(r, TP)),
+      text("$VLF$", Exact(r, VLF)),
+      text("$LF$", Exact(r, LF)),
+      text("$HF$", Exact(r, HF)),
+      text("$VLF%$", Exact(r, PercentVLF)),
+      text("$LF%$", Exact(r, PercentLF)),
+      text("$HF%$", Exact(r, PercentHF)),
+      text("$LFnu$", Exact(r, PercentLFnu)),
+      text("$HFnu$", Exact(r, PercentHFnu)),
+      text("$CONCLUSION_HR$", Fragment(texts, HeartRateFragmentId(Number(r, Pulse)))),
+      text("$CONCLUSION_ADAPT$", Fragment(texts, TotalPowerFragmentId(Number(r, TP)))),
       text("$CONCLUSION_REG_HF$", Fragment(texts, HFFragmentId(hf))),
       text("$CONCLUSION_REG_LF$", Fragment(texts, LFFragmentId(lf))),
-      text("$CONCLUSION_REG_VLF$", Fragment(texts, VLFFragmentId(Number(r, "VLF")))),
+      text("$CONCLUSION_REG_VLF$", Fragment(texts, VLFFragmentId(Number(r, VLF)))),
       text("$CONCLUSION_BALANCE$", Fragment(texts, BalanceFragmentId(hf, lf))),
-      text("$CONCLUSION_IC$", Fragment(texts, CentralisationFragmentId(Number(r, "IC")))),
-      text("$CONCLUSION_IN$", Fragment(texts, StressIndexFragmentId(Number(r, "IN")))),
+      text("$CONCLUSION_IC$", Fragment(texts, CentralisationFragmentId(Number(r, IC)))),
+      text("$CONCLUSION_IN$", Fragment(texts, StressIndexFragmentId(Number(r, IN)))),
   };
   // After the program's own, so their order and matches stay as they are.
   for (auto& value : StandardReportValues(input.Standard, locale))
     values.push_back(std::move(value));
+  for (auto& value : ReferenceRangeValues(locale))
+    values.push_back(std::move(value));
+  return values;
+}
+
+std::vector<TPlaceholderValue> ReferenceRangeValues(const QLocale& locale) {
+  QLocale format = locale;
+  format.setNumberOptions(QLocale::OmitGroupSeparator);
+  std::vector<TPlaceholderValue> values;
+  for (const norms::TReferenceRange& range : norms::ReportReferenceRanges()) {
+    const QLocale& numbers = range.ListFormat ? QLocale::c() : format;
+    values.push_back({QStringLiteral("$REF_%1$").arg(QLatin1String(range.Key)),
+                      numbers.toString(range.Low, 'f', range.LowDecimals) + QStringLiteral(" – ") +
+                          numbers.toString(range.High, 'f', range.HighDecimals),
+                      false});
+  }
   return values;
 }
 

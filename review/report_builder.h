@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hrv_result.h"
 #include "analysis/standard_indices.h"
 #include "review/conclusion.h"
 
@@ -36,8 +37,8 @@ inline constexpr int kReportChartHeight = 225;
 inline constexpr double kReportChartPixelRatio = 2.0;
 
 struct TReportInput {
-  QString Prefix;      // recording prefix; one ending with "_" is a stage
-  std::string Result;  // HRV result list of the last analysis
+  QString Prefix;     // recording prefix; one ending with "_" is a stage
+  THRVResult Result;  // HRV indices of the last analysis
   TReportCard Card;
   int RealSessionDuration = 0;  // s
   QImage ChartRR;               // report rhythmogram
@@ -57,9 +58,15 @@ struct TPlaceholderValue {
 // Every placeholder of the examination report with its value, in replacement order: the
 // program's own ones, then the standard indices ("$" key "$" for each of StandardKeys(),
 // then the short aliases "$DFA_A1$" and "$DFA_A2$"), whose numbers are written with the
-// locale's decimal separator and a dash where the index is not defined.
+// locale's decimal separator and a dash where the index is not defined, then the
+// reference ranges.
 std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
                                             const TTextLookup& texts);
+
+// The reference ranges printed beside the indices ("$REF_HR$" ... "$REF_DFA_ALPHA1$", from
+// the norms table): "60 – 80", those beside the result list's values with "." as those are
+// written, those beside the standard indices with the locale's separator.
+std::vector<TPlaceholderValue> ReferenceRangeValues(const QLocale& locale);
 
 // The standard indices' placeholders alone, in their order.
 std::vector<TPlaceholderValue> StandardReportValues(const TStandardIndices& indices,
@@ -104,9 +111,5 @@ int FillPlaceholders(QTextDocument* document, const std::vector<TPlaceholderValu
 TTemplateStatus BuildReport(QTextDocument* document, const TReportInput& input,
                             const QString& languageFolder, const QString& languageName,
                             const QLocale& locale, const TTextLookup& texts, QString* notice);
-
-// The report's number for a result value (key absent: 0) and the index number format of
-// the result list for values derived from it ("$Mo$", "$VR$").
-float ResultNumber(const std::string& result, const char* key);
 
 }  // namespace velmora

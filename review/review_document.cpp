@@ -1,36 +1,15 @@
 #include "review/review_document.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "analysis/hrv_indices.h"
+#include "analysis/index_format.h"
 #include "analysis/result_list.h"
 #include "review/beat_edit_commands.h"
 #include "review/beat_rules.h"
 
 namespace velmora {
-namespace {
-
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// The index of a spectral key "FF<k>"/"FA<k>", or -1.
-long SpectralIndex(std::string_view key) {
-  long k = 0;
-  const char* end = key.data() + key.size();
-  const auto [ptr, ec] = std::from_chars(key.data() + 2, end, k);
-  return ec == std::errc() && ptr == end ? k : -1;
-}
-
-}  // namespace
 
 ReviewDocument::ReviewDocument(QObject* parent) : QObject(parent) {}
 
@@ -61,8 +40,7 @@ void ReviewDocument::Reset() {
   FLastSampleTime = 0;
   FRealSessionDuration = 0;
   FLoadProblems.clear();
-  FResult.clear();
-  FValues.clear();
+  FResult = {};
   FSpectrum.clear();
   FInvalidRR = false;
   FIsChanged = false;
@@ -106,63 +84,30 @@ void ReviewDocument::NegateEcg() {
 
 void ReviewDocument::Recalculate() {
   FInvalidRR = MarkSuspicious(FBeats);
-  FResult.clear();
-  if (!FPrefix.isEmpty()) {
-    CalcHRVIndices(FBeats, FResult);
+  FResult = FPrefix.isEmpty() ? THRVResult{} : CalcHRVResult(FBeats);
+  FSpectrum.clear();
+  for (const THRVSpectralLine& line : FResult.Lines) {
+    // As the list states them, as every other value on screen.
+    FSpectrum.push_back({ListedIndexValue(line.Frequency), ListedIndexValue(line.Power)});
   }
-  ParseResult();
   FIsChanged = false;
   emit changed();
 }
 
-void ReviewDocument::ParseResult() {
-  FValues.clear();
-  std::vector<double> frequencies;
-  std::vector<double> powers;
-  std::vector<bool> haveF;
-  std::vector<bool> haveA;
-  for (const TResultLine& line : SplitResultList(FResult)) {
-    if (IsSpectralLineKey(line.Key)) {
-      const long k = SpectralIndex(line.Key);
-      const std::optional<double> value = ParseNumber(line.Value);
-      if (k < 0 || k > 10'000'000 || !value) {
-        continue;
-      }
-      const auto index = static_cast<std::size_t>(k);
-      if (index >= frequencies.size()) {
-        frequencies.resize(index + 1);
-        powers.resize(index + 1);
-        haveF.resize(index + 1);
-        haveA.resize(index + 1);
-      }
-      if (line.Key[1] == 'F') {
-        frequencies[index] = *value;
-        haveF[index] = true;
-      } else {
-        powers[index] = *value;
-        haveA[index] = true;
-      }
-    } else {
-      FValues.emplace(line.Key, line.Value);  // the first of a key wins
-    }
-  }
-  FSpectrum.clear();
-  for (std::size_t k = 0; k < frequencies.size() && haveF[k] && haveA[k]; ++k) {
-    FSpectrum.push_back({frequencies[k], powers[k]});
-  }
-}
-
 std::optional<double> ReviewDocument::ResultValue(std::string_view key) const {
-  const auto it = FValues.find(std::string(key));
-  if (it == FValues.end()) {
-    return std::nullopt;
+  if (const auto index = HRVIndexOfKey(key)) {
+    return FResult.Listed(*index);
   }
-  return ParseNumber(it->second);
+  const std::optional<float> bin = HRVValue(FResult, key);
+  return bin ? std::optional<double>(ListedIndexValue(*bin)) : std::nullopt;
 }
 
 QString ReviewDocument::ResultText(std::string_view key) const {
-  const auto it = FValues.find(std::string(key));
-  return it == FValues.end() ? QString() : QString::fromStdString(it->second);
+  if (const auto index = HRVIndexOfKey(key)) {
+    return QString::fromStdString(HRVValueText(FResult, *index));
+  }
+  const std::optional<float> bin = HRVValue(FResult, key);
+  return bin ? QString::fromStdString(FormatIndexValue(*bin)) : QString();
 }
 
 void ReviewDocument::SetModified(bool modified) {

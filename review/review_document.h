@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "analysis/hrv_result.h"
 #include "analysis/rr_data.h"
 #include "review/recording_files.h"
 
@@ -64,12 +64,13 @@ class ReviewDocument : public QObject {
 
   // Marks suspicious intervals, runs the HRV analysis and emits changed().
   void Recalculate();
-  const std::string& Result() const { return FResult; }
-  // The value of a scalar key parsed with "." as separator; none when absent or unreadable.
+  const THRVResult& Result() const { return FResult; }
+  // The value of a scalar key (histogram bins "H1" ... included) as the result list
+  // states it; none when absent.
   std::optional<double> ResultValue(std::string_view key) const;
-  // The value text exactly as written; empty when absent.
+  // The value text exactly as the list writes it; empty when absent.
   QString ResultText(std::string_view key) const;
-  // Spectral lines FF0/FA0, FF1/FA1, ... up to the first that does not parse.
+  // The spectral lines as the list states them.
   const std::vector<TSpectrumLine>& Spectrum() const { return FSpectrum; }
   bool InvalidRR() const { return FInvalidRR; }
 
@@ -113,7 +114,6 @@ class ReviewDocument : public QObject {
   void Reset();
   void NegateEcg();
   void MarkEdited();
-  void ParseResult();
 
   QString FPrefix;
   TEcgSamples FEcg;
@@ -121,8 +121,7 @@ class ReviewDocument : public QObject {
   double FLastSampleTime = 0;
   int FRealSessionDuration = 0;
   QString FLoadProblems;
-  std::string FResult;
-  std::unordered_map<std::string, std::string> FValues;
+  THRVResult FResult;
   std::vector<TSpectrumLine> FSpectrum;
   bool FInvalidRR = false;
   bool FIsChanged = false;

@@ -56,9 +56,9 @@ void TSpectrumTab::Refresh() {
   Chart4->SetPoints(std::move(points));
   Chart4->RequestReplot();
 
-  auto slice = [&](const char* key, const QString& format, const QColor& colour,
+  auto slice = [&](THRVIndex index, const QString& format, const QColor& colour,
                    std::vector<TPieSlice>& slices) {
-    if (const auto value = FDocument.ResultValue(key)) {
+    if (const auto value = FDocument.Result().Listed(index)) {
       // The user's decimal separator, as every number on screen.
       slices.push_back(
           {format.arg(QLocale().toString(*value, 'f', 2)), PieSliceSize(*value), colour});
@@ -68,13 +68,13 @@ void TSpectrumTab::Refresh() {
   const QColor red(0xFF, 0x00, 0x00);
   const QColor sky(0x00, 0xBF, 0xFF);
   std::vector<TPieSlice> bands;
-  slice("HF", QStringLiteral("HF, %1"), lime, bands);
-  slice("LF", QStringLiteral("LF, %1"), red, bands);
-  slice("VLF", QStringLiteral("VLF, %1"), sky, bands);
+  slice(THRVIndex::HF, QStringLiteral("HF, %1"), lime, bands);
+  slice(THRVIndex::LF, QStringLiteral("LF, %1"), red, bands);
+  slice(THRVIndex::VLF, QStringLiteral("VLF, %1"), sky, bands);
   Chart2->SetSlices(std::move(bands));
   std::vector<TPieSlice> normalised;
-  slice("%HFnu", QStringLiteral("HFnu, %1%"), lime, normalised);
-  slice("%LFnu", QStringLiteral("LFnu, %1%"), red, normalised);
+  slice(THRVIndex::PercentHFnu, QStringLiteral("HFnu, %1%"), lime, normalised);
+  slice(THRVIndex::PercentLFnu, QStringLiteral("LFnu, %1%"), red, normalised);
   Chart6->SetSlices(std::move(normalised));
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "analysis/hrv_indices.h"
+#include "analysis/hrv_result.h"
 #include "analysis/index_format.h"
 #include "analysis/result_list.h"
 
@@ -377,6 +379,79 @@ TEST(CalcHRVIndices, RandomRecordingsKeepTheLayoutAndFiniteValues) {
       }
     }
     EXPECT_EQ(spectral, 2 * (n / 2));
+  }
+}
+
+// The values the program reads are the list's numbers: ListedIndexValue gives what reading
+// the written text back gives, so a grade never disagrees with a printed value.
+TEST(HRVResult, ListedValuesAreTheWrittenNumbersReadBack) {
+  std::mt19937 random(20261218);
+  std::vector<float> values = {0.0f,
+                               1.0f,
+                               1.0001f,
+                               0.9999f,
+                               0.0005f,
+                               0.0015f,
+                               149.95f,
+                               149.949f,
+                               1.05f,
+                               6.25f,
+                               -2.5f,
+                               -0.0001f,
+                               1.0e9f,
+                               1.0e15f,
+                               3.0e38f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+  for (int i = 0; i < 20000; ++i) {
+    const double exponent = std::uniform_real_distribution<double>(-4, 6)(random);
+    values.push_back(static_cast<float>(std::pow(10.0, exponent)));
+  }
+  for (float value : values) {
+    const std::string text = FormatIndexValue(value);
+    double read = 0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), read).ec, std::errc())
+        << text;
+    ASSERT_EQ(ListedIndexValue(value), read) << value << " written " << text;
+  }
+  EXPECT_TRUE(std::isnan(ListedIndexValue(std::numeric_limits<float>::quiet_NaN())));
+}
+
+// The typed result and its text agree: every index by key, listed as its text reads, and
+// the list read back gives the numbers it states.
+TEST(HRVResult, ValuesAndTheirListAgree) {
+  std::mt19937 random(20261219);
+  for (int round = 0; round < 100; ++round) {
+    const int count = std::uniform_int_distribution<int>(0, 120)(random);
+    const double base = std::uniform_real_distribution<double>(350, 1650)(random);
+    std::vector<double> intervals;
+    for (int i = 0; i < count; ++i) {
+      intervals.push_back(base + 120 * std::uniform_real_distribution<double>(-1, 1)(random));
+    }
+    const TRRList beats = Beats(intervals);
+    const THRVResult result = CalcHRVResult(beats);
+    const std::string list = FormatHRVResult(result);
+    EXPECT_EQ(list, Calc(beats));
+    EXPECT_EQ(result.TooShort, list == kHRVSmallSampleError);
+    // Read back, the list gives its own numbers (not always the computed floats: a value a
+    // little above 1 is written "1.0" and reads as 1, which writes "1.000").
+    const THRVResult read = ParseHRVResult(list);
+    EXPECT_EQ(read.TooShort, result.TooShort);
+    for (const std::string& key : HRVScalarKeys()) {
+      const std::optional<std::string> text = ResultValue(list, key);
+      const std::optional<float> value = HRVValue(result, key);
+      ASSERT_EQ(value.has_value(), text.has_value()) << key;
+      if (const auto index = HRVIndexOfKey(key); index && text) {
+        EXPECT_EQ(HRVValueText(result, *index), *text) << key;
+        EXPECT_EQ(*result.Listed(*index), std::stod(*text)) << key;
+        EXPECT_EQ(*read.Listed(*index), std::stod(*text)) << key;
+      }
+    }
+    std::string lines;
+    for (const TResultLine& line : HRVResultLines(result)) {
+      lines += line.Key + "=" + line.Value + "\r\n";
+    }
+    EXPECT_EQ(lines, result.TooShort ? std::string(kHRVSmallSampleError) + "\r\n" : list);
   }
 }
 

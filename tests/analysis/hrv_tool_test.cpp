@@ -283,6 +283,33 @@ TEST(HRVTool, OneInputPrintsTheResultListLineByLine) {
   EXPECT_NE(missing.err.find("gone.txt"), std::string::npos) << missing.err;
 }
 
+// The tool's text is a file format that others read: byte for byte what the tool printed
+// before the result became a value inside the program (the expected files were written by
+// that version on these inputs).
+TEST(HRVTool, PrintsTheFixturesListsAndTableAsBefore) {
+  TempFolder folder;
+  const fs::path previous = fs::current_path();
+  fs::current_path(VELMORA_SOURCE_DIR);  // the table names its inputs as given
+  const std::string dir = "tests/analysis/fixtures/hrv/";
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{dir + "six_minutes.txt"}, "six_minutes.expected.txt"},
+      {{"--standard", dir + "six_minutes.txt"}, "six_minutes_standard.expected.txt"},
+      {{dir + "two_intervals.txt"}, "two_intervals.expected.txt"},
+      {{"--csv", "--standard", dir + "six_minutes.txt", dir + "five_800.txt",
+        dir + "two_intervals.txt"},
+       "table.expected.csv"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunTool(folder, c.args);
+    EXPECT_EQ(run.status, 0) << c.expected << ": " << run.err;
+    EXPECT_EQ(run.out, ReadFile(dir + c.expected)) << c.expected;
+  }
+  fs::current_path(previous);
+}
+
 TEST(HRVTool, FolderOfRecordingsGivesOneCsvRowPerRecording) {
   TempFolder folder;
   const fs::path db = folder.path() / "DB";

@@ -245,7 +245,7 @@ class EndToEndTest : public QObject {
     QCOMPARE(review->Document().Prefix(), seanceID);
     const size_t beats = review->Document().Beats().size();
     QVERIFY2(beats > 20, qPrintable(QString::number(beats)));
-    QVERIFY(!review->Document().Result().empty());
+    QVERIFY(!review->Document().Result().TooShort);
     QVERIFY(review->Document().ResultValue("IN").value_or(-1) > 0);  // the stress index
     QVERIFY(review->Document().ResultValue("AModa").value_or(-1) > 0);
     const auto* report =

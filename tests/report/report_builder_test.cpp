@@ -12,6 +12,8 @@
 #include <QTextImageFormat>
 #include <cmath>
 
+#include "analysis/result_list.h"
+
 namespace velmora {
 namespace {
 
@@ -88,7 +90,7 @@ class ReportFolder : public testing::Test {
 
 TEST(ReportValues, ResultKeysAsTheListWritesThem) {
   TReportInput input;
-  input.Result = kResult;
+  input.Result = ParseHRVResult(kResult);
   input.Card = {u"Иванов"_qs, "35", "170", "70", 170, 70};
   input.RealSessionDuration = 305;
   const auto values = ReportValues(input, QLocale::c(), kBuiltIn);
@@ -114,7 +116,7 @@ TEST(ReportValues, ResultKeysAsTheListWritesThem) {
 
 TEST(ReportValues, ShortRecordingLeavesNumbersAndFragmentsEmpty) {
   TReportInput input;
-  input.Result = "Error=Маленькая выборка";
+  input.Result = ParseHRVResult("Error=Маленькая выборка");
   const auto values = ReportValues(input, QLocale::c(), kBuiltIn);
   EXPECT_EQ(ValueOf(values, "$RRNN$"), "");
   EXPECT_EQ(ValueOf(values, "$IMT$"), "");
@@ -127,25 +129,53 @@ TEST(ReportValues, ShortRecordingLeavesNumbersAndFragmentsEmpty) {
 }
 
 // Each key of the standard indices as "$KEY$" plus the short aliases, after the program's
-// own; no placeholder occurs inside one replaced after it (its replacement would eat that
-// one), and nothing computed shows a dash.
+// own, then the reference ranges; no placeholder occurs inside one replaced after it (its
+// replacement would eat that one), and no standard index computed from nothing shows a number.
 TEST(ReportValues, StandardPlaceholdersFollowTheOwnAndCollideWithNone) {
   const auto values = ReportValues(TReportInput{}, QLocale::c(), kBuiltIn);
   const auto& keys = StandardKeys();
-  ASSERT_EQ(values.size(), kOwnPlaceholders + keys.size() + 2);
+  const std::size_t standardEnd = kOwnPlaceholders + keys.size() + 2;
+  ASSERT_EQ(values.size(), standardEnd + ReferenceRangeValues(QLocale::c()).size());
   EXPECT_EQ(values[kOwnPlaceholders - 1].Placeholder, "$CONCLUSION_IN$");
   for (std::size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(values[kOwnPlaceholders + i].Placeholder,
               QStringLiteral("$%1$").arg(QString::fromStdString(keys[i])));
-  EXPECT_EQ(values[values.size() - 2].Placeholder, "$DFA_A1$");
-  EXPECT_EQ(values.back().Placeholder, "$DFA_A2$");
+  EXPECT_EQ(values[standardEnd - 2].Placeholder, "$DFA_A1$");
+  EXPECT_EQ(values[standardEnd - 1].Placeholder, "$DFA_A2$");
+  EXPECT_EQ(values[standardEnd].Placeholder, "$REF_HR$");
   for (std::size_t i = 0; i < values.size(); ++i) {
     for (std::size_t j = i + 1; j < values.size(); ++j)
       EXPECT_FALSE(values[j].Placeholder.contains(values[i].Placeholder))
           << values[i].Placeholder.toStdString() << " in " << values[j].Placeholder.toStdString();
   }
-  for (std::size_t i = kOwnPlaceholders; i < values.size(); ++i)
+  for (std::size_t i = kOwnPlaceholders; i < standardEnd; ++i)
     EXPECT_EQ(values[i].Text, u"—") << values[i].Placeholder.toStdString();
+}
+
+// The reference ranges as the templates printed them before they came from the norms table:
+// beside the result list's values with ".", beside the standard indices with the language's
+// separator.
+TEST(ReportValues, ReferenceRangesFromTheNormsTable) {
+  const struct {
+    const char* placeholder;
+    const char16_t* russian;
+    const char16_t* english;
+  } cases[] = {
+      {"$REF_HR$", u"60 – 80", u"60 – 80"},
+      {"$REF_RRNN$", u"750 – 1000", u"750 – 1000"},
+      {"$REF_Mo$", u"0.75 – 1.00", u"0.75 – 1.00"},
+      {"$REF_VR$", u"0.15 – 0.30", u"0.15 – 0.30"},
+      {"$REF_IN$", u"60 – 120", u"60 – 120"},
+      {"$REF_TP$", u"1500 – 3000", u"1500 – 3000"},
+      {"$REF_LFHF_STD$", u"1,1 – 11,6", u"1.1 – 11.6"},
+      {"$REF_DFA_ALPHA1$", u"0,75 – 1,5", u"0.75 – 1.5"},
+  };
+  const auto russian = ReferenceRangeValues(QLocale(QLocale::Russian));
+  const auto english = ReferenceRangeValues(QLocale(QLocale::English));
+  for (const auto& c : cases) {
+    EXPECT_EQ(ValueOf(russian, c.placeholder), QString::fromUtf16(c.russian));
+    EXPECT_EQ(ValueOf(english, c.placeholder), QString::fromUtf16(c.english));
+  }
 }
 
 // The user's decimal separator, no grouping of thousands, whole counts, and a dash for an
@@ -202,7 +232,7 @@ TEST_F(ReportFolder, FillsEveryOccurrenceAndThePictures) {
   Write("Conclusion1.Russian.rtf", "{\\rtf1\\ansi Stage $RR_COUNT$}");
   TReportInput input;
   input.Prefix = Folder();
-  input.Result = kResult;
+  input.Result = ParseHRVResult(kResult);
   input.Card.Name = "A $NAME$ B";  // a value holding its own placeholder is not searched again
   input.ChartRR = Chart();
   input.ChartSpectrum = Chart();
@@ -249,7 +279,7 @@ TEST_F(ReportFolder, UnusableTemplatesLeaveTheReportEmptyWithANotice) {
     QString notice;
     TReportInput input;
     input.Prefix = Folder();
-    input.Result = kResult;
+    input.Result = ParseHRVResult(kResult);
     EXPECT_EQ(BuildReport(&document, input, Folder(), c.language, QLocale::c(), kBuiltIn, &notice),
               c.status);
     EXPECT_TRUE(document.isEmpty());
@@ -270,7 +300,7 @@ namespace {
 TEST(ShippedTemplates, EveryPlaceholderIsFilled) {
   const QString folder = QStringLiteral(VELMORA_PROGRAM_DIR) + QStringLiteral("/Language/");
   TReportInput input;
-  input.Result = kResult;
+  input.Result = ParseHRVResult(kResult);
   input.Card = {u"Иванов"_qs, "35", "170", "70", 170, 70};
   input.RealSessionDuration = 305;
   input.ChartRR = Chart();
@@ -291,6 +321,8 @@ TEST(ShippedTemplates, EveryPlaceholderIsFilled) {
         for (std::size_t i = 0; i < kOwnPlaceholders; ++i)
           EXPECT_TRUE(before.contains(values[i].Placeholder))
               << values[i].Placeholder.toStdString();
+        for (const auto& range : ReferenceRangeValues(QLocale::c()))
+          EXPECT_TRUE(before.contains(range.Placeholder)) << range.Placeholder.toStdString();
       }
       // The short table of standard indices, in both kinds of report.
       for (const char* shown : {"$SDNN_STD$", "$RMSSD_STD$", "$PNN50$", "$LFHF_STD$", "$LF_NU$",

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "analysis/result_list.h"
 #include "review/report_builder.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TTextLookup texts = [](QStringView, const QString& builtIn) { return builtIn; };
   static const std::vector<TPlaceholderValue> values = [] {
     TReportInput input;
-    input.Result =
-        "N=300\r\nMean=812.5\r\nPulse=74.0\r\nX=250.0\r\nModa=825.0\r\nIN=88.1\r\nTP=2100.0";
+    input.Result = ParseHRVResult(
+        "N=300\r\nMean=812.5\r\nPulse=74.0\r\nX=250.0\r\nModa=825.0\r\nIN=88.1\r\nTP=2100.0");
     input.Card = {QStringLiteral("$NAME$ $AGE$"), "35", "170", "70", 170, 70};
     return ReportValues(input, QLocale::c(), texts);
   }();

@@ -259,6 +259,13 @@ TEST(Dynamics, ShippedCourseTemplatesAreFilled) {
     EXPECT_TRUE(text.contains(u"Иванов"));
     EXPECT_EQ(text.count(QChar(0xfffc)), 4);  // the four chart pictures
     EXPECT_EQ(charts[0]->LeftPoints().size(), 2u);
+    // The conclusion of these sessions' trends, and the fixed text labelled as general.
+    const QString conclusion = CourseConclusionText(CourseChanges(AnalyseCourse(folder)), kBuiltIn);
+    EXPECT_TRUE(conclusion.startsWith(u"С сессии 1 по сессию 2 ")) << conclusion.toStdString();
+    EXPECT_TRUE(text.contains(conclusion)) << text.toStdString();
+    EXPECT_TRUE(text.contains(language == std::string_view("Russian")
+                                  ? u"Общая интерпретация: "_qs
+                                  : u"General interpretation: "_qs));
   }
   // Without a template nothing is analysed.
   TTrendCharts charts = MakeTrendCharts(kBuiltIn);

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "acquisition/record_file.h"
+#include "analysis/result_list.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "review/dynamics_window.h"
 #include "review/review_document.h"
@@ -104,7 +105,7 @@ class ReportWindowsTest : public QObject {
     TStatisticsTab tab;
     TReportInput input;
     input.Prefix = folder_;
-    input.Result = "N=3";
+    input.Result = ParseHRVResult("N=3");
     tab.ShowReport(input);
     QVERIFY(tab.Editor()->document()->isEmpty());
     QVERIFY2(tab.Notice().contains(QStringLiteral("Conclusion.Russian.rtf")),

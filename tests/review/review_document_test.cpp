@@ -267,7 +267,7 @@ TEST_F(ReviewDocumentTest, EcgOnlyAndInversion) {
   EXPECT_EQ(doc.RealSessionDuration(), 7);
   EXPECT_NEAR(doc.LastSampleTime(), 7.5, 1e-6);
   EXPECT_TRUE(doc.Beats().empty());
-  EXPECT_EQ(doc.Result(), kHRVSmallSampleError);
+  EXPECT_TRUE(doc.Result().TooShort);
   EXPECT_TRUE(doc.Spectrum().empty());
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/hrv_indices.h"
+#include "analysis/hrv_result.h"
 #include "analysis/result_list.h"
 #include "analysis/standard_indices.h"
 #include "examination/hrv_input.h"
@@ -59,7 +60,7 @@ bool g_left_out = false;
 
 // Analyses one input; false when it could not be read (the message is already on stderr).
 // With `standard`, its list of standard indices too.
-bool Analyse(const fs::path& file, std::string& result, std::string& error,
+bool Analyse(const fs::path& file, velmora::THRVResult& result, std::string& error,
              std::string* standard = nullptr) {
   velmora::TRRList beats;
   std::vector<std::string> notices;
@@ -72,23 +73,28 @@ bool Analyse(const fs::path& file, std::string& result, std::string& error,
     ReportError(error);
     return false;
   }
-  velmora::CalcHRVIndices(beats, result);
+  result = velmora::CalcHRVResult(beats);
   if (standard != nullptr) {
     *standard = velmora::FormatStandardList(velmora::CalcStandardIndices(beats));
   }
   return true;
 }
 
+void PrintLines(const std::vector<velmora::TResultLine>& lines) {
+  for (const auto& line : lines) {
+    std::cout << line.Key << '=' << line.Value << '\n';
+  }
+}
+
 int RunSingle(const fs::path& file, bool withStandard) {
-  std::string result;
+  velmora::THRVResult result;
   std::string error;
   std::string standard;
   if (!Analyse(file, result, error, withStandard ? &standard : nullptr)) {
     return kInputFailed;
   }
-  for (const auto& line : velmora::SplitResultList(result + "\r\n" + standard)) {
-    std::cout << line.Key << '=' << line.Value << '\n';
-  }
+  PrintLines(velmora::HRVResultLines(result));
+  PrintLines(velmora::SplitResultList(standard));
   return 0;
 }
 
@@ -106,19 +112,21 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
   std::cout << ",Error\n";
   int status = 0;
   for (const auto& input : inputs) {
-    std::string result;
+    velmora::THRVResult result;
     std::string error;
     std::string standard;
+    std::vector<velmora::TResultLine> lines;  // none for an input that was not analysed
     if (input.ListError) {
       error = *input.ListError;
       ReportError(error);
       status = kInputFailed;
     } else if (!Analyse(input.File, result, error, withStandard ? &standard : nullptr)) {
       status = kInputFailed;
-    } else if (auto small = velmora::ResultValue(result, "Error")) {
-      error = *small;
+    } else if (result.TooShort) {
+      error = velmora::kHRVSmallSampleText;
+    } else {
+      lines = velmora::HRVResultLines(result);
     }
-    const auto lines = velmora::SplitResultList(result);
     std::cout << velmora::CsvField(input.File.string());
     for (const auto& key : keys) {
       std::cout << ',';
