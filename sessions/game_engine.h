@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "acquisition/device.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/session_sample.h"
+#include "sessions/core/time_base.h"
 #include "sessions/exchange/data_exchange.h"
-#include "sessions/session_recorder.h"
-#include "sessions/session_sample.h"
-#include "sessions/time_base.h"
 
 namespace velmora {
 

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include "sessions/core/training_common.h"
 #include "sessions/exchange/game_message.h"
-#include "sessions/training_common.h"
 
 namespace velmora {
 

@@ -9,11 +9,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "sessions/core/training_common.h"
 #include "sessions/exchange/data_exchange.h"
 #include "sessions/game_engine.h"
 #include "sessions/game_launcher.h"
 #include "sessions/session_config.h"
-#include "sessions/training_common.h"
 
 namespace velmora {
 

@@ -10,8 +10,8 @@
 
 #include <QString>
 
+#include "sessions/core/training_mini_engine.h"
 #include "sessions/mini_session_window.h"
-#include "sessions/training_mini_engine.h"
 #include "sessions/training_session_window.h"
 
 namespace velmora {

@@ -18,14 +18,14 @@
 #include "platform/charts/chart_style.h"
 #include "platform/charts/chart_widget.h"
 #include "platform/charts/draggable_line.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/time_base.h"
+#include "sessions/core/training_common.h"
+#include "sessions/core/training_course.h"
 #include "sessions/flower_pictures.h"
 #include "sessions/flower_view.h"
 #include "sessions/ses_message_dialog.h"
 #include "sessions/session_config.h"
-#include "sessions/session_recorder.h"
-#include "sessions/time_base.h"
-#include "sessions/training_common.h"
-#include "sessions/training_course.h"
 #include "storage/lang.h"
 
 namespace velmora {

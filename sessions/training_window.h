@@ -8,8 +8,8 @@
 
 #include <QString>
 
+#include "sessions/core/training_engine.h"
 #include "sessions/ecg_session_window.h"
-#include "sessions/training_engine.h"
 #include "sessions/training_session_window.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
-#include "sessions/training_mini_engine.h"
+#include "sessions/core/training_mini_engine.h"
 
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 
 namespace velmora {
 

@@ -10,9 +10,9 @@
 // When a session ends the window calls NewSession() (or closes after the sixth).
 
 #include "acquisition/device.h"
-#include "sessions/rr_smoother.h"
-#include "sessions/session_sample.h"
-#include "sessions/training_course.h"
+#include "sessions/core/rr_smoother.h"
+#include "sessions/core/session_sample.h"
+#include "sessions/core/training_course.h"
 
 namespace velmora {
 

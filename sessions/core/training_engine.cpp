@@ -1,4 +1,4 @@
-#include "sessions/training_engine.h"
+#include "sessions/core/training_engine.h"
 
 namespace velmora {
 

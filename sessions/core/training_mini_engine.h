@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "acquisition/device.h"
-#include "sessions/training_course.h"
+#include "sessions/core/training_course.h"
 
 namespace velmora {
 

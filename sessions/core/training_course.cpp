@@ -1,4 +1,4 @@
-#include "sessions/training_course.h"
+#include "sessions/core/training_course.h"
 
 #include <algorithm>
 
