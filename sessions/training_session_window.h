@@ -72,8 +72,8 @@ class TTrainingSessionWindow : public Base {
     QObject::connect(Timer2, &QTimer::timeout, this, [this] { CountdownTick(); });
   }
 
-  // Runs the training modally; true when the course's first record file (RecordName())
-  // exists in the folder afterwards.
+  // Runs the training modally; true when the course created its first record file
+  // (RecordName() of session 1).
   bool Execute(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
                float SesLevel) {
     if (Begin(ID, TimeLimit, BaseTimelimit, SesLevel)) {
@@ -111,7 +111,9 @@ class TTrainingSessionWindow : public Base {
     Timer2->stop();
     Countdown.Stop();
     this->DestroyDevice();
-    return QFile::exists(SessionPrefix(CourseID, 1) + QLatin1String(RecordName()));
+    // What the course wrote, not what the folder holds (earlier files may lie there).
+    return Engine.Recorder.AllFiles().contains(SessionPrefix(CourseID, 1) +
+                                               QLatin1String(RecordName()));
   }
 
   // One step of the start countdown (`Timer2`).

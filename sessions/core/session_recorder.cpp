@@ -56,6 +56,7 @@ int TSessionRecorder::Create(const QString& prefix, const QString& stem, const Q
   const int handle = CreateRecordFile(prefix, stem, ownerName);
   if (handle >= 0) {
     Created << RecordFileName(prefix, stem);
+    CreatedAll << Created.back();
   } else {
     const int error = errno;
     const QString fileName = RecordFileName(prefix, stem);

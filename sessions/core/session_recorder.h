@@ -40,6 +40,9 @@ class TSessionRecorder {
   bool IsRecording() const { return DH_ECG >= 0 || DH_RR >= 0; }
   // The record files the last Start created (full names), whatever happened to them after.
   const QStringList& Files() const { return Created; }
+  // Every record file created since construction or ForgetFiles() (a course of sessions).
+  const QStringList& AllFiles() const { return CreatedAll; }
+  void ForgetFiles() { CreatedAll.clear(); }
   // Records written since the last Start.
   long long EcgRecords() const { return EcgCount; }
   long long RRRecords() const { return RRCount; }
@@ -65,6 +68,7 @@ class TSessionRecorder {
   long long EcgCount = 0;
   long long RRCount = 0;
   QStringList Created;
+  QStringList CreatedAll;
   QStringList StartProblems;
   QString LastProblem;
   int Problems = 0;

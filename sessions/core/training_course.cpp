@@ -14,6 +14,7 @@ TThreshold ComputeThreshold(std::vector<float>& sdrr, float level) {
 
 void TTrainingCourse::BeginCourse(int flowerStages) {
   Recorder.Stop();
+  Recorder.ForgetFiles();
   IsRecorded = false;
   Flower = TFlowerGrowth(flowerStages);
   Flower.NewCourse();
