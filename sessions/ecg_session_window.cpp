@@ -185,7 +185,7 @@ void TEcgSessionWindow::ReadTick() {
   if (Batch.empty()) {
     return;
   }
-  for (const TEcgSample& sample : Batch) {
+  for (const TSourceItem& sample : Batch) {
     if (!ProcessSample(sample)) {
       break;
     }

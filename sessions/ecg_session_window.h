@@ -6,7 +6,7 @@
 // settings panel.
 //
 // Extension points for the windows built on it:
-//   ProcessSample(sample)   one sample of the read loop; false ends the loop
+//   ProcessSample(sample)   one sample of the read loop (s); false ends the loop
 //   ScaleAuto()             whether page turns rescale the amplitude (default cbScaleAuto)
 //   ScaleChanged()          the scale edits changed (default: Chart1's axes)
 //   PageTurned()            after a page turn (the training follows with its small chart)
@@ -61,7 +61,7 @@ class TEcgSessionWindow : public TSessionWindow {
   TDevice* Device() const { return Ecg ? &Ecg->Device : nullptr; }
 
  protected:
-  virtual bool ProcessSample(const TEcgSample& sample) = 0;
+  virtual bool ProcessSample(const TSourceItem& sample) = 0;
   virtual bool ScaleAuto() const;
   virtual void ScaleChanged();
   virtual void PageTurned() {}
@@ -93,7 +93,7 @@ class TEcgSessionWindow : public TSessionWindow {
   void TurnPage();
   std::unique_ptr<TEcgBeatSource> Source;  // owned here by the windows not yet on a run
   TEcgBeatSource* Ecg = nullptr;           // the source of the running Execute
-  std::vector<TEcgSample> Batch;
+  std::vector<TSourceItem> Batch;
   int ShownProblems = 0;
   TSilenceWatch Silence;
 };

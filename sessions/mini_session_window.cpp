@@ -123,8 +123,8 @@ void TMiniSessionWindow::ReadTick() {
   }
   Source->Drain(Batch);
   ShowSilence(Silence.Tick(Batch.empty()));
-  for (const TPulseBeat& beat : Batch) {
-    if (beat.RR > 0 && !ProcessBeat(beat)) {
+  for (const TSourceItem& beat : Batch) {
+    if (!ProcessBeat(beat)) {
       break;
     }
   }

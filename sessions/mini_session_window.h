@@ -50,7 +50,7 @@ class TMiniSessionWindow : public TSessionWindow {
   TDeviceMini* Device() const { return Pulse ? &Pulse->Device : nullptr; }
 
  protected:
-  virtual bool ProcessBeat(const TPulseBeat& beat) = 0;
+  virtual bool ProcessBeat(const TSourceItem& beat) = 0;
   virtual void RRScaleChanged();
 
   void ReadTick() override;
@@ -79,7 +79,7 @@ class TMiniSessionWindow : public TSessionWindow {
   std::unique_ptr<TPulseBeatSource> Source;  // owned here by the windows not yet on a run
   TPulseBeatSource* Pulse = nullptr;         // the source of the running Execute
   TSilenceWatch Silence;
-  std::vector<TPulseBeat> Batch;
+  std::vector<TSourceItem> Batch;
   int ShownProblems = 0;
 };
 

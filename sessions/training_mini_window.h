@@ -40,7 +40,7 @@ class TfmTrainingMini : public TTrainingSessionWindow<TMiniSessionWindow, TTrain
   // Both bar charts start empty with the recording.
   void RecordingStarted() override { ResetSessionDisplay(); }
 
-  bool ProcessBeat(const TPulseBeat& beat) override;
+  bool ProcessBeat(const TSourceItem& beat) override;
   void AfterTick() override;
   void RRScaleChanged() override;
 

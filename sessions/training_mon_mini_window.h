@@ -30,7 +30,7 @@ class TfmTrainingMonMini : public TMiniSessionWindow {
   const TRunResult& LastResult() const { return Result; }
 
  protected:
-  bool ProcessBeat(const TPulseBeat&) override { return true; }
+  bool ProcessBeat(const TSourceItem&) override { return true; }
   void ReadTick() override;
   void StartClicked() override;
   void CloseSession() override;

@@ -32,7 +32,7 @@ class TfmTrainingMon : public TEcgSessionWindow {
   const TRunResult& LastResult() const { return Result; }
 
  protected:
-  bool ProcessSample(const TEcgSample&) override { return true; }
+  bool ProcessSample(const TSourceItem&) override { return true; }
   void ReadTick() override;
   void AfterTick() override;
   void StartClicked() override;

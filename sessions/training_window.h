@@ -44,7 +44,7 @@ class TfmTraining : public TTrainingSessionWindow<TEcgSessionWindow, TTrainingEn
   void SetRRAxis(const TThreshold& axis) override;
   const char* RecordName() const override { return "ECG.bfd"; }
 
-  bool ProcessSample(const TEcgSample& sample) override;
+  bool ProcessSample(const TSourceItem& sample) override;
   void AfterTick() override;
   bool ScaleAuto() const override { return true; }
   void ScaleChanged() override;

@@ -31,14 +31,6 @@ TSourceCapabilities TEcgBeatSource::Capabilities() const {
   return {true, kEcgSampleRate, true};
 }
 
-void TEcgBeatSource::Drain(std::vector<TEcgSample>& batch) {
-  batch.clear();
-  TEcgSample sample;
-  while (Device.Read(sample)) {
-    batch.push_back(sample);
-  }
-}
-
 void TEcgBeatSource::Drain(std::vector<TSourceItem>& batch) {
   batch.clear();
   TEcgSample sample;
@@ -51,14 +43,6 @@ TPulseBeatSource::TPulseBeatSource(TDeviceOptions options) : Device(std::move(op
 
 TSourceCapabilities TPulseBeatSource::Capabilities() const {
   return {false, 0, true};
-}
-
-void TPulseBeatSource::Drain(std::vector<TPulseBeat>& batch) {
-  batch.clear();
-  TPulseBeat beat;
-  while (Device.Read(beat)) {
-    batch.push_back(beat);
-  }
 }
 
 void TPulseBeatSource::Drain(std::vector<TSourceItem>& batch) {

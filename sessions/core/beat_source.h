@@ -5,9 +5,6 @@
 // one clock: seconds (double) since the source opened. An ECG source gives one item per
 // sample, some carrying a beat; a beats-only source one item per beat. What a source can
 // do is stated in its capabilities, so that a run and a window choose by them, not by type.
-//
-// TEcgBeatSource and TPulseBeatSource also keep their device-native drains for the
-// windows that still read them themselves.
 
 #include <memory>
 #include <vector>
@@ -54,8 +51,6 @@ class TEcgBeatSource : public TBeatSource {
   bool Open() override { return Device.Open(); }
   void Close() override { Device.Close(); }
   void Drain(std::vector<TSourceItem>& batch) override;
-  // Reads until the device has nothing more; the batch is cleared first.
-  void Drain(std::vector<TEcgSample>& batch);
 
   TDevice Device;
 };
@@ -66,10 +61,8 @@ class TPulseBeatSource : public TBeatSource {
   TSourceCapabilities Capabilities() const override;
   bool Open() override { return Device.Open(); }
   void Close() override { Device.Close(); }
-  // Beats with RR > 0 only.
+  // Beats with RR > 0, until the device has nothing more or reports a frame without a beat.
   void Drain(std::vector<TSourceItem>& batch) override;
-  // Reads until the device has nothing more (or reports a frame without a beat).
-  void Drain(std::vector<TPulseBeat>& batch);
 
   TDeviceMini Device;
 };

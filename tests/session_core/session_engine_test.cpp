@@ -59,7 +59,7 @@ class SessionEngine : public ::testing::Test {
 TTrainingEngine::TTickFeedback TrainingTick(TTrainingEngine& engine, TRhythm& rhythm, float rr,
                                             bool* ended = nullptr) {
   for (int i = 0; i < 50; ++i) {
-    if (engine.Process(rhythm.Next(rr)).Ended) {
+    if (engine.Process(ToSourceItem(rhythm.Next(rr))).Ended) {
       if (ended) {
         *ended = true;
       }
