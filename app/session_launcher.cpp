@@ -1,7 +1,5 @@
 #include "app/session_launcher.h"
 
-#include "review/ecg_parameters_dialog.h"
-#include "review/session_invalid_rr_dialog.h"
 #include "sessions/game_mini_window.h"
 #include "sessions/game_window.h"
 #include "sessions/ses_duration_dialog.h"
@@ -27,11 +25,9 @@ TSessionLauncher::TSessionLauncher(QWidget* owner) {
   monitoring_ = new TfmTrainingMon(config, owner);
   durationMon_ = new TfmSesDurationMon(Settings().DefSesTime, owner);
   game_ = new TfmTrainingGame(config, owner);
-  invalidRR_ = new TfmSessionInvalidRR(owner);
   monitoringMini_ = new TfmTrainingMonMini(config, owner);
   gameMini_ = new TfmTrainingGameMini(config, owner);
   trainingMini_ = new TfmTrainingMini(config, message_, owner);
-  ecgParameters_ = new TfmECGParameters(owner);
 }
 
 TSessionLauncher::~TSessionLauncher() = default;

@@ -14,11 +14,9 @@ class QWidget;
 namespace velmora {
 
 class TDBCustomObject;
-class TfmECGParameters;
 class TfmSesDuration;
 class TfmSesDurationMon;
 class TfmSesMessage;
-class TfmSessionInvalidRR;
 class TfmTraining;
 class TfmTrainingGame;
 class TfmTrainingGameMini;
@@ -65,8 +63,6 @@ class TSessionLauncher {
   TfmTrainingMonMini* MonitoringMiniWindow() const { return monitoringMini_; }
   TfmTrainingGameMini* GameMiniWindow() const { return gameMini_; }
   TfmTrainingMini* TrainingMiniWindow() const { return trainingMini_; }
-  TfmSessionInvalidRR* InvalidRRDialog() const { return invalidRR_; }
-  TfmECGParameters* ECGParametersDialog() const { return ecgParameters_; }
 
  private:
   TfmSesDuration* duration_ = nullptr;
@@ -76,11 +72,9 @@ class TSessionLauncher {
   TfmTrainingMon* monitoring_ = nullptr;
   TfmSesDurationMon* durationMon_ = nullptr;
   TfmTrainingGame* game_ = nullptr;
-  TfmSessionInvalidRR* invalidRR_ = nullptr;
   TfmTrainingMonMini* monitoringMini_ = nullptr;
   TfmTrainingGameMini* gameMini_ = nullptr;
   TfmTrainingMini* trainingMini_ = nullptr;
-  TfmECGParameters* ecgParameters_ = nullptr;
 };
 
 }  // namespace velmora

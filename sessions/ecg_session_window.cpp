@@ -10,15 +10,12 @@
 #include "platform/charts/chart_style.h"
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
-#include "sessions/session_recorder.h"
-#include "sessions/training_common.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {
 namespace {
-
-// Read ticks without a sample before the window says that the device is silent (3 s).
-constexpr int kSilentTicks = 30;
 
 int Rounded(double value) {
   return static_cast<int>(std::lround(value));
@@ -145,14 +142,23 @@ void TEcgSessionWindow::ApplySettings() {
 
 bool TEcgSessionWindow::CreateAndOpenDevice() {
   Source = std::make_unique<TEcgBeatSource>(Cfg.DeviceOptions());
-  LoadSettings();
-  Source->Device.SetECGInvert(cbInvert->isChecked());
-  if (!OpenOrWarn([this] { return Source->Open(); })) {
+  if (!OpenSource(*Source, [this] { return Source->Open(); })) {
     Source.reset();
     return false;
   }
+  return true;
+}
+
+bool TEcgSessionWindow::OpenSource(TEcgBeatSource& source, const std::function<bool()>& open) {
+  Ecg = &source;
+  LoadSettings();
+  source.Device.SetECGInvert(cbInvert->isChecked());
+  if (!OpenOrWarn(open)) {
+    Ecg = nullptr;
+    return false;
+  }
   Sweep.ResetExtremes();
-  SilentTicks = 0;
+  Silence.Reset();
   SetNotice(QStringLiteral("silent"), QString());
   ShowSoundNotice();
   ShownProblems = 0;
@@ -160,6 +166,7 @@ bool TEcgSessionWindow::CreateAndOpenDevice() {
 }
 
 void TEcgSessionWindow::DestroyDevice() {
+  Ecg = nullptr;
   Source.reset();
 }
 
@@ -174,21 +181,11 @@ void TEcgSessionWindow::ReadTick() {
     return;
   }
   Source->Drain(Batch);
-  // A device that stops delivering (emulation at its end, a bridge unplugged) leaves the
-  // window responsive; after a while it says so.
+  ShowSilence(Silence.Tick(Batch.empty()));
   if (Batch.empty()) {
-    if (++SilentTicks == kSilentTicks) {
-      SetNotice(QStringLiteral("silent"),
-                LangText(u"tf.common.no_data",
-                         QStringLiteral("Нет данных от устройства. Проверьте подключение.")));
-    }
     return;
   }
-  if (SilentTicks >= kSilentTicks) {
-    SetNotice(QStringLiteral("silent"), QString());
-  }
-  SilentTicks = 0;
-  for (const TEcgSample& sample : Batch) {
+  for (const TSourceItem& sample : Batch) {
     if (!ProcessSample(sample)) {
       break;
     }

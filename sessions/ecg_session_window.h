@@ -6,7 +6,7 @@
 // settings panel.
 //
 // Extension points for the windows built on it:
-//   ProcessSample(sample)   one sample of the read loop; false ends the loop
+//   ProcessSample(sample)   one sample of the read loop (s); false ends the loop
 //   ScaleAuto()             whether page turns rescale the amplitude (default cbScaleAuto)
 //   ScaleChanged()          the scale edits changed (default: Chart1's axes)
 //   PageTurned()            after a page turn (the training follows with its small chart)
@@ -16,7 +16,10 @@
 #include <memory>
 #include <vector>
 
-#include "sessions/beat_source.h"
+#include <functional>
+
+#include "sessions/core/beat_source.h"
+#include "sessions/core/silence_watch.h"
 #include "sessions/ecg_sweep.h"
 #include "sessions/session_window.h"
 
@@ -55,10 +58,10 @@ class TEcgSessionWindow : public TSessionWindow {
   TEcgSweep Sweep;
 
   // The device of the running Execute (null outside it).
-  TDevice* Device() const { return Source ? &Source->Device : nullptr; }
+  TDevice* Device() const { return Ecg ? &Ecg->Device : nullptr; }
 
  protected:
-  virtual bool ProcessSample(const TEcgSample& sample) = 0;
+  virtual bool ProcessSample(const TSourceItem& sample) = 0;
   virtual bool ScaleAuto() const;
   virtual void ScaleChanged();
   virtual void PageTurned() {}
@@ -73,6 +76,8 @@ class TEcgSessionWindow : public TSessionWindow {
   // Execute's device steps: create the device, LoadSettings, the invert box, open (the
   // warning on failure). ResetExtremes after a successful open.
   bool CreateAndOpenDevice();
+  // The same steps for a source that a run owns and opens (`open`).
+  bool OpenSource(TEcgBeatSource& source, const std::function<bool()>& open);
   void DestroyDevice();
 
   void SweepPoint(double t, float value);
@@ -86,10 +91,11 @@ class TEcgSessionWindow : public TSessionWindow {
  private:
   void AlgorithmChanged();
   void TurnPage();
-  std::unique_ptr<TEcgBeatSource> Source;
-  std::vector<TEcgSample> Batch;
+  std::unique_ptr<TEcgBeatSource> Source;  // owned here by the windows not yet on a run
+  TEcgBeatSource* Ecg = nullptr;           // the source of the running Execute
+  std::vector<TSourceItem> Batch;
   int ShownProblems = 0;
-  int SilentTicks = 0;  // read ticks in a row without a sample
+  TSilenceWatch Silence;
 };
 
 }  // namespace velmora

@@ -83,19 +83,19 @@ void TGameEngine::SendBeat(float rr) {
   }
 }
 
-TSampleOutcome TGameEngine::Process(const TEcgSample& sample) {
+TSampleOutcome TGameEngine::Process(const TSourceItem& sample) {
   TSampleOutcome out;
   out.Value = sample.Value;
   if (TimeBase.IsNotStarted()) {
-    TimeBase.SetStart(sample.Time);
+    TimeBase.SetStart(sample.T);
     out.Rebased = true;
   }
-  out.T = TimeBase.Relative(sample.Time);
-  if (sample.HasBeat && sample.RR > 0) {
+  out.T = TimeBase.Relative(sample.T);
+  if (sample.HasBeat) {
     out.HasBeat = true;
     out.RR = sample.RR;
     out.RValue = sample.RValue;
-    out.BeatT = TimeBase.Relative(sample.RTime);
+    out.BeatT = TimeBase.Relative(sample.BeatT);
     if (Recorder.WriteRR(out.BeatT, sample.RR)) {
       IsRecorded = true;
     }
@@ -107,7 +107,7 @@ TSampleOutcome TGameEngine::Process(const TEcgSample& sample) {
   return out;
 }
 
-TSampleOutcome TGameEngine::ProcessBeat(const TPulseBeat& beat) {
+TSampleOutcome TGameEngine::ProcessBeat(const TSourceItem& beat) {
   TSampleOutcome out;
   if (beat.RR <= 0) {
     return out;
@@ -116,11 +116,10 @@ TSampleOutcome TGameEngine::ProcessBeat(const TPulseBeat& beat) {
   out.RR = beat.RR;
   if (IsGameRunning) {
     if (TimeBase.IsNotStarted()) {
-      TimeBase.SetStart(beat.Time);
+      TimeBase.SetStart(beat.BeatT);
       out.Rebased = true;
     }
-    // Pulse-sensor times are ms; records hold seconds.
-    out.BeatT = TimeBase.Relative(beat.Time) * 0.001;
+    out.BeatT = TimeBase.Relative(beat.BeatT);
     if (Recorder.WriteRR(out.BeatT, beat.RR)) {
       IsRecorded = true;
     }

@@ -8,11 +8,11 @@
 #include <QString>
 #include <vector>
 
-#include "acquisition/device.h"
 #include "exchange/data_exchange.h"
-#include "sessions/session_recorder.h"
-#include "sessions/session_sample.h"
-#include "sessions/time_base.h"
+#include "sessions/core/beat_source.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/session_sample.h"
+#include "sessions/core/time_base.h"
 
 namespace velmora {
 
@@ -51,9 +51,9 @@ class TGameEngine {
   TGameMessages HandleMessages();
 
   // One ECG sample (Part of the read loop of the ECG window).
-  TSampleOutcome Process(const TEcgSample& sample);
+  TSampleOutcome Process(const TSourceItem& sample);
   // One pulse-sensor beat; beats reach the records and the game only while it runs.
-  TSampleOutcome ProcessBeat(const TPulseBeat& beat);
+  TSampleOutcome ProcessBeat(const TSourceItem& beat);
 
   // FormClose: the record files closed, then the game asked to quit (once per Begin, however
   // many ways the window ends). False when the request could not reach the game (a channel

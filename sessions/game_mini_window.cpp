@@ -19,7 +19,7 @@ TfmTrainingGameMini::TfmTrainingGameMini(const TSessionConfig& config, QWidget* 
   layout->addWidget(Chart1);
 }
 
-bool TfmTrainingGameMini::ProcessBeat(const TPulseBeat& beat) {
+bool TfmTrainingGameMini::ProcessBeat(const TSourceItem& beat) {
   BeatSound();
   Engine.ProcessBeat(beat);
   if (FillRhythm(beat.RR)) {

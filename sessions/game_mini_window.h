@@ -20,7 +20,7 @@ class TfmTrainingGameMini : public TGameSessionWindow<TMiniSessionWindow> {
   void ResetDisplay() override { SetPage(kMiniPageBeats); }
   void GameStartedDisplay() override { ClearGraph(); }
   bool RecordsEcg() const override { return false; }
-  bool ProcessBeat(const TPulseBeat& beat) override;
+  bool ProcessBeat(const TSourceItem& beat) override;
 };
 
 }  // namespace velmora

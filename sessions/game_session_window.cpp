@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "exchange/game_message.h"
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 
 namespace velmora {
 

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "exchange/data_exchange.h"
+#include "sessions/core/training_common.h"
 #include "sessions/game_engine.h"
 #include "sessions/game_launcher.h"
 #include "sessions/session_config.h"
-#include "sessions/training_common.h"
 
 namespace velmora {
 

@@ -28,7 +28,7 @@ void TfmTrainingGame::ResetDisplay() {
   Chart1->SetTimeRange(0, Sinterval);
 }
 
-bool TfmTrainingGame::ProcessSample(const TEcgSample& sample) {
+bool TfmTrainingGame::ProcessSample(const TSourceItem& sample) {
   const TSampleOutcome o = Engine.Process(sample);
   if (o.Rebased) {
     Chart1->Clear(Series1);

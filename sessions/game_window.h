@@ -19,7 +19,7 @@ class TfmTrainingGame : public TGameSessionWindow<TEcgSessionWindow> {
  protected:
   void ResetDisplay() override;
   bool RecordsEcg() const override { return true; }
-  bool ProcessSample(const TEcgSample& sample) override;
+  bool ProcessSample(const TSourceItem& sample) override;
   void AfterTick() override;
 };
 

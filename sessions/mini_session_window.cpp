@@ -12,8 +12,8 @@
 
 #include "platform/charts/beat_bars_chart.h"
 #include "platform/charts/chart_style.h"
-#include "sessions/session_recorder.h"
-#include "sessions/training_common.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -84,18 +84,30 @@ void TMiniSessionWindow::EditsToSettings(TSessionSettings& s) const {
 
 bool TMiniSessionWindow::CreateAndOpenDevice() {
   Source = std::make_unique<TPulseBeatSource>(Cfg.DeviceOptions());
-  LoadSettings();
-  if (!OpenOrWarn([this] { return Source->Open(); })) {
+  if (!OpenSource(*Source, [this] { return Source->Open(); })) {
     Source.reset();
+    return false;
+  }
+  return true;
+}
+
+bool TMiniSessionWindow::OpenSource(TPulseBeatSource& source, const std::function<bool()>& open) {
+  Pulse = &source;
+  LoadSettings();
+  if (!OpenOrWarn(open)) {
+    Pulse = nullptr;
     return false;
   }
   ShowSoundNotice();
   SetNotice(QStringLiteral("record"), QString());
+  SetNotice(QStringLiteral("silent"), QString());
+  Silence.Reset();
   ShownProblems = 0;
   return true;
 }
 
 void TMiniSessionWindow::DestroyDevice() {
+  Pulse = nullptr;
   Source.reset();
 }
 
@@ -110,8 +122,9 @@ void TMiniSessionWindow::ReadTick() {
     return;
   }
   Source->Drain(Batch);
-  for (const TPulseBeat& beat : Batch) {
-    if (beat.RR > 0 && !ProcessBeat(beat)) {
+  ShowSilence(Silence.Tick(Batch.empty()));
+  for (const TSourceItem& beat : Batch) {
+    if (!ProcessBeat(beat)) {
       break;
     }
   }

@@ -10,11 +10,13 @@
 //   RRScaleChanged()    the RR scale edits changed (default: Chart1's value axis)
 //   FillRhythm(rr)      call per beat: the next bar; true when the page is now full
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "sessions/beat_source.h"
-#include "sessions/mini_rhythm_page.h"
+#include "sessions/core/beat_source.h"
+#include "sessions/core/mini_rhythm_page.h"
+#include "sessions/core/silence_watch.h"
 #include "sessions/session_window.h"
 
 class QGroupBox;
@@ -45,10 +47,10 @@ class TMiniSessionWindow : public TSessionWindow {
 
   int RR_Num() const { return Page.RR_Num; }
   // The device of the running Execute (null outside it).
-  TDeviceMini* Device() const { return Source ? &Source->Device : nullptr; }
+  TDeviceMini* Device() const { return Pulse ? &Pulse->Device : nullptr; }
 
  protected:
-  virtual bool ProcessBeat(const TPulseBeat& beat) = 0;
+  virtual bool ProcessBeat(const TSourceItem& beat) = 0;
   virtual void RRScaleChanged();
 
   void ReadTick() override;
@@ -61,6 +63,8 @@ class TMiniSessionWindow : public TSessionWindow {
   // Execute's device steps: create the pulse sensor, LoadSettings, open (the warning on
   // failure).
   bool CreateAndOpenDevice();
+  // The same steps for a source that a run owns and opens (`open`).
+  bool OpenSource(TPulseBeatSource& source, const std::function<bool()>& open);
   void DestroyDevice();
   // The rhythmogram's page axis 0 .. beats, emptied.
   void SetPage(double beats);
@@ -72,8 +76,10 @@ class TMiniSessionWindow : public TSessionWindow {
   void ShowRecorderProblem(const TSessionRecorder& recorder);
 
  private:
-  std::unique_ptr<TPulseBeatSource> Source;
-  std::vector<TPulseBeat> Batch;
+  std::unique_ptr<TPulseBeatSource> Source;  // owned here by the windows not yet on a run
+  TPulseBeatSource* Pulse = nullptr;         // the source of the running Execute
+  TSilenceWatch Silence;
+  std::vector<TSourceItem> Batch;
   int ShownProblems = 0;
 };
 

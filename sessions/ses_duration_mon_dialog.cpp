@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sessions/core/training_common.h"
 #include "sessions/modal_result.h"
-#include "sessions/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {

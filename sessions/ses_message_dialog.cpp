@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {

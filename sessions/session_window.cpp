@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "sessions/core/training_common.h"
 #include "sessions/session_style.h"
-#include "sessions/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -283,6 +283,26 @@ void TSessionWindow::ShowSoundNotice() {
                 ? QString()
                 : LangText(u"tf.common.sound_missing", QStringLiteral("Звук R-зубца не найден: %1"))
                       .arg(QDir::toNativeSeparators(missingSound)));
+}
+
+void TSessionWindow::ShowSilence(TSilenceWatch::TChange change) {
+  if (change == TSilenceWatch::TChange::FellSilent) {
+    SetNotice(QStringLiteral("silent"), SilentDeviceText());
+  } else if (change == TSilenceWatch::TChange::Resumed) {
+    SetNotice(QStringLiteral("silent"), QString());
+  }
+}
+
+void TSessionWindow::ShowRunProblem(TSessionRun::TProblem kind, const QString& text) {
+  SetNotice(kind == TSessionRun::TProblem::SilentDevice ? QStringLiteral("silent")
+                                                        : QStringLiteral("record"),
+            text);
+}
+
+void TSessionWindow::Observe(TSessionRun& run) {
+  connect(&run, &TSessionRun::Problem, this, &TSessionWindow::ShowRunProblem);
+  connect(&run, &TSessionRun::Beat, this, [this] { BeatSound(); });
+  connect(&run, &TSessionRun::Ended, this, &TSessionWindow::RequestClose);
 }
 
 void TSessionWindow::SetNotice(const QString& key, const QString& text) {

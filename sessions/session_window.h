@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "sessions/beat_sound.h"
+#include "sessions/core/session_run.h"
 #include "sessions/session_config.h"
 #include "sessions/session_settings.h"
 
@@ -114,6 +115,13 @@ class TSessionWindow : public QDialog {
   void SetNotice(const QString& key, const QString& text);
   // The notice naming the beat sound file when it is missing; cleared when it is there.
   void ShowSoundNotice();
+  // The silent-device notice as a watch's change says (windows that read the device).
+  void ShowSilence(TSilenceWatch::TChange change);
+  // A run's problem on its notice line (silent device, record files).
+  void ShowRunProblem(TSessionRun::TProblem kind, const QString& text);
+  // The window follows the run: its problems on the notice line, a beat sound per beat,
+  // and the window closes when the run ends.
+  void Observe(TSessionRun& run);
 
   QWidget* Content() const { return ContentArea; }
   QVBoxLayout* SetupPanel() const { return SetupLayout; }

@@ -70,7 +70,7 @@ void TfmTrainingMini::ClearGraph2() {
   ChartBarRR->ResetBars(Page2.BarCount());
 }
 
-bool TfmTrainingMini::ProcessBeat(const TPulseBeat& beat) {
+bool TfmTrainingMini::ProcessBeat(const TSourceItem& beat) {
   BeatSound();
   Engine.Process(beat);
   ChartBarRR->SetBar(Page2.Add(), beat.RR);

@@ -10,8 +10,8 @@
 
 #include <QString>
 
+#include "sessions/core/training_mini_engine.h"
 #include "sessions/mini_session_window.h"
-#include "sessions/training_mini_engine.h"
 #include "sessions/training_session_window.h"
 
 namespace velmora {
@@ -40,7 +40,7 @@ class TfmTrainingMini : public TTrainingSessionWindow<TMiniSessionWindow, TTrain
   // Both bar charts start empty with the recording.
   void RecordingStarted() override { ResetSessionDisplay(); }
 
-  bool ProcessBeat(const TPulseBeat& beat) override;
+  bool ProcessBeat(const TSourceItem& beat) override;
   void AfterTick() override;
   void RRScaleChanged() override;
 

@@ -1,9 +1,10 @@
 #include "sessions/training_mon_mini_window.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/charts/beat_bars_chart.h"
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -20,17 +21,36 @@ TfmTrainingMonMini::TfmTrainingMonMini(const TSessionConfig& config, QWidget* pa
   layout->addWidget(Chart1);
 }
 
+TfmTrainingMonMini::~TfmTrainingMonMini() = default;
+
 bool TfmTrainingMonMini::Begin(const QString& ID, const QString& /*TimeLimit*/) {
-  IsRecorded = false;
-  Engine.Begin(ID, OwnerName);
+  TMonitoringSetup setup;
+  setup.SID = ID;
+  setup.OwnerName = OwnerName;
+  setup.WithEcg = false;
+  auto source = std::make_unique<TPulseBeatSource>(Cfg.DeviceOptions());
+  TPulseBeatSource& pulse = *source;
+  Run_ = std::make_unique<TSessionRun>(std::move(source), setup);
+  Observe(*Run_);
+  Drawn = 0;
+  Result = TRunResult();
   ShowStartIdle();
   SetPage(kMiniPageBeats);
-  return CreateAndOpenDevice();
+  if (!OpenSource(pulse, [this] { return Run_->Open(); })) {
+    Run_.reset();
+    return false;
+  }
+  return true;
 }
 
 bool TfmTrainingMonMini::Finish() {
+  if (Run_) {
+    Run_->Finish();
+    Result = Run_->Result();
+  }
   DestroyDevice();
-  return IsRecorded;
+  Run_.reset();
+  return Result.Recorded();
 }
 
 bool TfmTrainingMonMini::Execute(const QString& ID, const QString& TimeLimit) {
@@ -40,37 +60,44 @@ bool TfmTrainingMonMini::Execute(const QString& ID, const QString& TimeLimit) {
   return Finish();
 }
 
-bool TfmTrainingMonMini::ProcessBeat(const TPulseBeat& beat) {
-  BeatSound();
-  Engine.Process(beat);
-  if (FillRhythm(beat.RR)) {
-    if (IsRecorded) {
-      RequestClose();  // the 301st recorded beat ends the recording
-      return false;
-    }
-    ClearGraph();
+void TfmTrainingMonMini::ReadTick() {
+  if (Run_) {
+    Run_->Tick();
+    Draw();
   }
-  return true;
 }
 
-void TfmTrainingMonMini::AfterTick() {
-  ShowRecorderProblem(Engine.Recorder);
+void TfmTrainingMonMini::Draw() {
+  const TSessionTrace& trace = Run_->Trace();
+  for (long long i = std::max(Drawn, trace.First()); i < trace.End(); ++i) {
+    const TSampleOutcome& o = trace.At(i);
+    if (!o.HasBeat) {
+      continue;  // a beat past a length given to the run: not recorded, not shown
+    }
+    // While idle a full page starts over; while recording the run ends with it.
+    if (FillRhythm(o.RR) && !Run_->IsRecorded()) {
+      ClearGraph();
+    }
+  }
+  Drawn = trace.End();
+  Chart1->RequestReplot();
 }
 
 void TfmTrainingMonMini::StartClicked() {
-  if (IsRecorded) {
+  if (!Run_ || Run_->IsRecorded()) {
     close();
     return;
   }
-  IsRecorded = true;
-  Engine.StartRecording();
+  Run_->StartRecording();
   ShowStartRecording(TrainingTexts().BtnStart2);
   ClearGraph();
 }
 
 void TfmTrainingMonMini::CloseSession() {
   TMiniSessionWindow::CloseSession();
-  Engine.Close();
+  if (Run_) {
+    Run_->Finish();
+  }
 }
 
 }  // namespace velmora

@@ -1,11 +1,11 @@
 #include "sessions/training_mon_window.h"
 
-#include <QFile>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -22,15 +22,21 @@ TfmTrainingMon::TfmTrainingMon(const TSessionConfig& config, QWidget* parent)
   layout->addWidget(Chart1);
 }
 
+TfmTrainingMon::~TfmTrainingMon() = default;
+
 bool TfmTrainingMon::Begin(const QString& ID, const QString& TimeLimit) {
   pSetup->hide();
-  IsRecorded = false;
   TMonitoringSetup setup;
   setup.SID = ID;
   setup.OwnerName = OwnerName;
   setup.WithEcg = Cfg.IsEcgConfigured();
   setup.Length = DurationToSeconds(NormalizeDuration(TimeLimit));
-  Engine.Begin(setup);
+  auto source = std::make_unique<TEcgBeatSource>(Cfg.DeviceOptions());
+  TEcgBeatSource& ecg = *source;
+  Run_ = std::make_unique<TSessionRun>(std::move(source), setup);
+  Observe(*Run_);
+  Drawn = 0;
+  Result = TRunResult();
   ResetClock(setup.Length);
   ShowStartIdle();
   SetEcgTitle(0);
@@ -38,17 +44,21 @@ bool TfmTrainingMon::Begin(const QString& ID, const QString& TimeLimit) {
   Chart1->Clear(Series2);
   Chart1->SetTimeRange(0, Sinterval);
   SetNotice(QStringLiteral("record"), QString());
-  return CreateAndOpenDevice();
+  if (!OpenSource(ecg, [this] { return Run_->Open(); })) {
+    Run_.reset();
+    return false;
+  }
+  return true;
 }
 
 bool TfmTrainingMon::Finish() {
-  DestroyDevice();
-  if (!IsRecorded) {
-    return false;
+  if (Run_) {
+    Run_->Finish();
+    Result = Run_->Result();
   }
-  const QString prefix = SessionPrefix(Engine.Setup.SID, 1);
-  return QFile::exists(prefix + QStringLiteral("RR.bfd")) &&
-         (!Engine.Setup.WithEcg || QFile::exists(prefix + QStringLiteral("ECG.bfd")));
+  DestroyDevice();
+  Run_.reset();
+  return Result.Recorded();
 }
 
 bool TfmTrainingMon::Execute(const QString& ID, const QString& TimeLimit) {
@@ -58,46 +68,54 @@ bool TfmTrainingMon::Execute(const QString& ID, const QString& TimeLimit) {
   return Finish();
 }
 
-bool TfmTrainingMon::ProcessSample(const TEcgSample& sample) {
-  const TSampleOutcome o = Engine.Process(sample);
-  if (o.Rebased) {
-    Chart1->Clear(Series1);
-    Chart1->Clear(Series2);
-    Chart1->SetTimeRange(0, Sinterval);
+void TfmTrainingMon::ReadTick() {
+  if (Run_) {
+    Run_->Tick();
+    Draw();
   }
-  if (o.Ended) {
-    RequestClose();
-    return false;
+}
+
+void TfmTrainingMon::Draw() {
+  const TSessionTrace& trace = Run_->Trace();
+  for (long long i = std::max(Drawn, trace.First()); i < trace.End(); ++i) {
+    const TSampleOutcome& o = trace.At(i);
+    if (o.Rebased) {
+      Chart1->Clear(Series1);
+      Chart1->Clear(Series2);
+      Chart1->SetTimeRange(0, Sinterval);
+    }
+    if (o.Ended) {
+      break;
+    }
+    if (o.HasBeat) {
+      BeatMarker(o.BeatT, o.RValue);
+      SetEcgTitle(o.RR);
+    }
+    SweepPoint(o.T, o.Value);
   }
-  if (o.HasBeat) {
-    BeatSound();
-    BeatMarker(o.BeatT, o.RValue);
-    SetEcgTitle(o.RR);
-  }
-  SweepPoint(o.T, o.Value);
-  return true;
+  Drawn = trace.End();
 }
 
 void TfmTrainingMon::AfterTick() {
-  if (IsRecorded && Engine.IsStarted()) {
-    UpdateClock(Engine.Elapsed());
+  if (Run_ && Run_->IsStarted()) {
+    UpdateClock(Run_->Elapsed());
   }
-  ShowRecorderProblem(Engine.Recorder);
   Chart1->RequestReplot();
 }
 
 void TfmTrainingMon::StartClicked() {
-  if (IsRecorded) {
+  if (!Run_ || Run_->IsRecorded()) {
     close();
     return;
   }
-  IsRecorded = true;
-  Engine.StartRecording();
+  Run_->StartRecording();
   ShowStartRecording(TrainingTexts().BtnStart2);
 }
 
 void TfmTrainingMon::CloseSession() {
-  Engine.Close();
+  if (Run_) {
+    Run_->Finish();
+  }
   TEcgSessionWindow::CloseSession();
 }
 

@@ -18,14 +18,14 @@
 #include "platform/charts/chart_style.h"
 #include "platform/charts/chart_widget.h"
 #include "platform/charts/draggable_line.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/time_base.h"
+#include "sessions/core/training_common.h"
+#include "sessions/core/training_course.h"
 #include "sessions/flower_pictures.h"
 #include "sessions/flower_view.h"
 #include "sessions/ses_message_dialog.h"
 #include "sessions/session_config.h"
-#include "sessions/session_recorder.h"
-#include "sessions/time_base.h"
-#include "sessions/training_common.h"
-#include "sessions/training_course.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -72,8 +72,8 @@ class TTrainingSessionWindow : public Base {
     QObject::connect(Timer2, &QTimer::timeout, this, [this] { CountdownTick(); });
   }
 
-  // Runs the training modally; true when the course's first record file (RecordName())
-  // exists in the folder afterwards.
+  // Runs the training modally; true when the course created its first record file
+  // (RecordName() of session 1).
   bool Execute(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
                float SesLevel) {
     if (Begin(ID, TimeLimit, BaseTimelimit, SesLevel)) {
@@ -111,7 +111,9 @@ class TTrainingSessionWindow : public Base {
     Timer2->stop();
     Countdown.Stop();
     this->DestroyDevice();
-    return QFile::exists(SessionPrefix(CourseID, 1) + QLatin1String(RecordName()));
+    // What the course wrote, not what the folder holds (earlier files may lie there).
+    return Engine.Recorder.AllFiles().contains(SessionPrefix(CourseID, 1) +
+                                               QLatin1String(RecordName()));
   }
 
   // One step of the start countdown (`Timer2`).

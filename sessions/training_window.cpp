@@ -163,7 +163,7 @@ void TfmTraining::ResetCharts() {
   Chart3->SetTimeRange(0, SInterval2);
 }
 
-bool TfmTraining::ProcessSample(const TEcgSample& sample) {
+bool TfmTraining::ProcessSample(const TSourceItem& sample) {
   const TSampleOutcome o = Engine.Process(sample);
   if (o.Rebased) {
     ResetCharts();

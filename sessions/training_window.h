@@ -8,8 +8,8 @@
 
 #include <QString>
 
+#include "sessions/core/training_engine.h"
 #include "sessions/ecg_session_window.h"
-#include "sessions/training_engine.h"
 #include "sessions/training_session_window.h"
 
 namespace velmora {
@@ -44,7 +44,7 @@ class TfmTraining : public TTrainingSessionWindow<TEcgSessionWindow, TTrainingEn
   void SetRRAxis(const TThreshold& axis) override;
   const char* RecordName() const override { return "ECG.bfd"; }
 
-  bool ProcessSample(const TEcgSample& sample) override;
+  bool ProcessSample(const TSourceItem& sample) override;
   void AfterTick() override;
   bool ScaleAuto() const override { return true; }
   void ScaleChanged() override;

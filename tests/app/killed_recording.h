@@ -13,7 +13,7 @@
 #include <csignal>
 
 #include "acquisition/record_file.h"
-#include "sessions/session_recorder.h"
+#include "sessions/core/session_recorder.h"
 
 namespace velmora::testing {
 

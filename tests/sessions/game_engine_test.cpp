@@ -37,7 +37,9 @@ class GameEngine : public ::testing::Test {
       ASSERT_TRUE(Game.ToProgram.Send(text));
     }
   }
-  static TEcgSample Sample(double time, float rr = 0) {
+  // A pulse-sensor beat: its interval and the sum of those before it, ms.
+  static TSourceItem Beat(float rr, double timeMs) { return ToSourceItem(TPulseBeat{rr, timeMs}); }
+  static TSourceItem Sample(double time, float rr = 0) {
     TEcgSample sample;
     sample.Time = time;
     sample.Value = 100;
@@ -47,7 +49,7 @@ class GameEngine : public ::testing::Test {
       sample.RTime = time - 0.05;
       sample.RValue = 900;
     }
-    return sample;
+    return ToSourceItem(sample);
   }
   QStringList RecordFiles() const {
     return QDir(Folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
@@ -154,22 +156,21 @@ TEST_F(GameEngine, PulseSensorBeatsBeforeTheGameAreNeitherRecordedNorSent) {
   TGameSetup setup = Engine.Setup;
   setup.WithEcg = false;
   Engine.Begin(setup);
-  TPulseBeat beat{800, 5000};
-  EXPECT_TRUE(Engine.ProcessBeat(beat).HasBeat);  // charted
+  EXPECT_TRUE(Engine.ProcessBeat(Beat(800, 5000)).HasBeat);  // charted
   GameSends({"ZIZ.CURRENT.TRIAL = 1;\n"});
   Engine.HandleMessages();
-  Engine.ProcessBeat({810, 5800});
+  Engine.ProcessBeat(Beat(810, 5800));
   EXPECT_TRUE(Game.Received().empty());
   EXPECT_FALSE(Engine.IsRecorded);
 
   Engine.GameStarted();
   GameSends({"ZIZ.CURRENT.TRIAL = 1;\n"});  // trial 1 records already: nothing changes
   Engine.HandleMessages();
-  const TSampleOutcome first = Engine.ProcessBeat({820, 6620});
+  const TSampleOutcome first = Engine.ProcessBeat(Beat(820, 6620));
   EXPECT_TRUE(first.Rebased);
-  Engine.ProcessBeat({830.5f, 7450.5});
+  Engine.ProcessBeat(Beat(830.5f, 7450.5));
   EXPECT_TRUE(Engine.IsRecorded);
-  EXPECT_EQ(Engine.ProcessBeat({0, 8000}).HasBeat, false);  // no interval: nothing
+  EXPECT_EQ(Engine.ProcessBeat(Beat(0, 8000)).HasBeat, false);  // no interval: nothing
   EXPECT_EQ(RecordFiles(), QStringList{QStringLiteral("RR.bfd")});
   Engine.Close();
   const auto rr = Records(Folder + QStringLiteral("RR.bfd"));

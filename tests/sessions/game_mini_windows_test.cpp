@@ -198,7 +198,7 @@ class MiniWindowsTest : public QObject {
     engine.NewSession(1);
     engine.StartRecording();
     for (int i = 0; i < 301; ++i) {
-      engine.Process({800, 1000.0 + 800.0 * i});
+      engine.Process(ToSourceItem(TPulseBeat{800, 1000.0 + 800.0 * i}));
     }
     QCOMPARE(engine.SDRR.size(), 301u);
     QVERIFY(!engine.EndSession());
@@ -208,9 +208,9 @@ class MiniWindowsTest : public QObject {
     QCOMPARE(axis.RRMax, 1227.0f);
     // The feedback compares the latest interval with the threshold.
     engine.StartRecording();
-    engine.Process({818, 0});
+    engine.Process(ToSourceItem(TPulseBeat{818, 0}));
     QVERIFY(engine.AfterTick(1).Green);
-    engine.Process({817, 818});
+    engine.Process(ToSourceItem(TPulseBeat{817, 818}));
     QVERIFY(!engine.AfterTick(2).Green);
   }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -17,8 +18,8 @@
 #include "platform/charts/draggable_line.h"
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
+#include "sessions/core/training_common.h"
 #include "sessions/ses_message_dialog.h"
-#include "sessions/training_common.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_window.h"
 #include "storage/db.h"
@@ -264,6 +265,45 @@ class SessionWindowsTest : public QObject {
     QFile file(folder + QStringLiteral("RR.bfd"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(64).contains("Patient="));
+  }
+
+  void MonitoringWindowWritesWhatTheRecorderToolWrites() {
+    // The same emulated input through the window (stepped clock) and through
+    // velmora-record (real time): the record files are equal byte for byte, since their
+    // header holds only the participant's name.
+    QTemporaryDir dir;
+    const QString byWindow = dir.path() + QStringLiteral("/window/");
+    const QString byTool = dir.path() + QStringLiteral("/tool/");
+    QVERIFY(QDir().mkpath(byWindow));
+    QVERIFY(QDir().mkpath(byTool));
+    TfmTrainingMon window(Config());
+    window.SetParticipant(nullptr, QStringLiteral("Sidorova"));
+    QVERIFY(window.Begin(byWindow, QStringLiteral("00:02")));
+    window.show();
+    window.sbStart->click();  // before the first sample: both start at the device's start
+    int ticks = 0;
+    while (window.isVisible() && ticks++ < 100) {
+      Ticks(window, 1);
+    }
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.Finish());
+    QCOMPARE(window.LastResult().Files.size(), 2);
+
+    QProcess tool;
+    tool.start(QStringLiteral(VELMORA_PROGRAM_DIR "/velmora-record"),
+               {QStringLiteral("--emulation"), QStringLiteral("--seconds"), QStringLiteral("2"),
+                QStringLiteral("--owner"), QStringLiteral("Sidorova"), byTool});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(RecordFiles(byTool), RecordFiles(byWindow));
+    for (const QString& name : RecordFiles(byWindow)) {
+      QFile a(byWindow + name);
+      QFile b(byTool + name);
+      QVERIFY(a.open(QIODevice::ReadOnly));
+      QVERIFY(b.open(QIODevice::ReadOnly));
+      QVERIFY(!Records(byWindow + name).empty());
+      QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+    }
   }
 
   void RecordFilesThatCannotBeCreatedAreNamedAndNotCounted() {

@@ -16,10 +16,10 @@
 
 #include "platform/charts/time_chart.h"
 #include "review/ecg_parameters_dialog.h"
+#include "sessions/core/training_common.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"
-#include "sessions/training_common.h"
 #include "sessions/training_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "platform/charts/time_axis.h"
+#include "sessions/core/training_common.h"
+#include "sessions/core/training_engine.h"
 #include "sessions/ecg_sweep.h"
-#include "sessions/training_common.h"
-#include "sessions/training_engine.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "sessions/rr_smoother.h"
+#include "sessions/core/rr_smoother.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
-#include "sessions/training_mini_engine.h"
+#include "sessions/core/training_mini_engine.h"
 
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 
 namespace velmora {
 
@@ -20,19 +20,18 @@ bool TTrainingMiniEngine::EndSession() {
   return IsCourseOver();
 }
 
-TMiniBeatOutcome TTrainingMiniEngine::Process(const TPulseBeat& beat) {
+TMiniBeatOutcome TTrainingMiniEngine::Process(const TSourceItem& beat) {
   TMiniBeatOutcome out;
   DispRR = beat.RR;
   if (TimeBase.IsRebasePending()) {
-    TimeBase.SetStart(beat.Time);
+    TimeBase.SetStart(beat.BeatT);
     out.Rebased = true;
     if (IsRecorded) {
       Recorder.Start(SID, SessionNo, false, OwnerName);
     }
   }
   if (IsRecorded) {
-    // Pulse-sensor times are ms; records hold seconds.
-    out.Recorded = Recorder.WriteRR(TimeBase.Relative(beat.Time) * 0.001, beat.RR);
+    out.Recorded = Recorder.WriteRR(TimeBase.Relative(beat.BeatT), beat.RR);
     if (out.Recorded) {
       SDRR.push_back(beat.RR);
     }

@@ -1,5 +1,5 @@
 // The session engines without a window: time base, record files, threshold, flower,
-// the end of a monitoring recording; and the participant settings.
+// the end of a monitoring recording.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,9 @@
 
 #include "acquisition/record_file.h"
 #include "acquisition/recording_beats.h"
-#include "sessions/monitoring_engine.h"
-#include "sessions/session_recorder.h"
-#include "sessions/session_settings.h"
-#include "sessions/training_engine.h"
-#include "storage/db.h"
+#include "sessions/core/monitoring_engine.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/training_engine.h"
 #include "tests/support/session_support.h"
 
 namespace velmora {
@@ -61,7 +59,7 @@ class SessionEngine : public ::testing::Test {
 TTrainingEngine::TTickFeedback TrainingTick(TTrainingEngine& engine, TRhythm& rhythm, float rr,
                                             bool* ended = nullptr) {
   for (int i = 0; i < 50; ++i) {
-    if (engine.Process(rhythm.Next(rr)).Ended) {
+    if (engine.Process(ToSourceItem(rhythm.Next(rr))).Ended) {
       if (ended) {
         *ended = true;
       }
@@ -200,19 +198,19 @@ TEST_F(SessionEngine, MonitoringRunsOnDeviceTimeThenEndsPastItsLength) {
     TMonitoringSetup setup;
     setup.SID = sid;
     setup.Length = c.length;
-    engine.Begin(setup);
+    engine.Begin(setup, {true, 500, true});
     TRhythm rhythm(3);
     // Before the start: raw device time, nothing recorded.
-    TSampleOutcome o = engine.Process(rhythm.Next(900));
+    TSampleOutcome o = engine.Process(ToSourceItem(rhythm.Next(900)));
     EXPECT_DOUBLE_EQ(o.T, 3.0);
     EXPECT_FALSE(QFile::exists(sid + "RR.bfd"));
     engine.StartRecording();
-    o = engine.Process(rhythm.Next(900));
+    o = engine.Process(ToSourceItem(rhythm.Next(900)));
     EXPECT_TRUE(o.Rebased);
     EXPECT_EQ(o.T, 0.0);
     int processed = 1;
     double lastT = 0;
-    while (!(o = engine.Process(rhythm.Next(900))).Ended) {
+    while (!(o = engine.Process(ToSourceItem(rhythm.Next(900)))).Ended) {
       lastT = o.T;
       ++processed;
       ASSERT_LT(processed, 5000);
@@ -293,40 +291,6 @@ TEST_F(SessionEngine, RecorderKeepsBeatsPastFourHoursExactAndDropsTheOldEdits) {
     }
     EXPECT_LT(worst, c.WorstMs);
   }
-}
-
-TEST_F(SessionEngine, ParticipantSettingsLoadWithDefaultsAndSaveWithPoints) {
-  TDB db;
-  db.Open(Folder() + "DB");
-  ASSERT_TRUE(db.Patient->Add(QStringLiteral("Петров")));
-  TDBCustomObject* participant = db.Patient.get();
-  participant->SetValue(QStringLiteral("Training.Scale.Minimum"), QStringLiteral("abc"));
-  participant->SetValue(QStringLiteral("Training.Scale.Maximum"), QStringLiteral("1200.5"));
-  participant->SetValue(QStringLiteral("Training.Algorithm.Manual"), QStringLiteral("yes"));
-  TSessionSettings s = LoadSessionSettings(participant);
-  EXPECT_EQ(s.ScaleMinimum, -800);
-  EXPECT_EQ(s.ScaleMaximum, 1200.5);
-  EXPECT_FALSE(s.AlgorithmManual);
-  EXPECT_EQ(s.ScaleTime, 5);
-  EXPECT_EQ(s.ScaleTime2, 30);
-
-  s.AlgorithmManual = true;
-  s.AlgorithmThreshold = 150.25;
-  s.ScaleTime2 = 45;
-  s.RRMinimum = 111;  // not a key of an ECG window
-  ASSERT_TRUE(SaveSessionSettings(participant, s, kEcgScaleKeys | kRRTimeKey | kAlgorithmKeys));
-  const QString id = participant->ID();
-  TDB again;
-  again.Open(Folder() + "DB");
-  ASSERT_TRUE(again.Patient->Find(id));
-  EXPECT_EQ(again.Patient->GetValue(QStringLiteral("Training.Algorithm.Threshold")), u"150.25");
-  EXPECT_EQ(again.Patient->GetValue(QStringLiteral("Training.Algorithm.Manual")), u"1");
-  EXPECT_EQ(again.Patient->GetValue(QStringLiteral("Training.Scale.Minimum")), u"-800");
-  EXPECT_TRUE(again.Patient->GetValue(QStringLiteral("Training.Scale.RR.Minimum")).isEmpty());
-  const TSessionSettings back = LoadSessionSettings(again.Patient.get());
-  EXPECT_TRUE(back.AlgorithmManual);
-  EXPECT_EQ(back.ScaleTime2, 45);
-  EXPECT_EQ(LoadSessionSettings(nullptr).AlgorithmSkipTime, 400);
 }
 
 }  // namespace

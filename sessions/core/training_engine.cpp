@@ -1,4 +1,4 @@
-#include "sessions/training_engine.h"
+#include "sessions/core/training_engine.h"
 
 namespace velmora {
 
@@ -13,28 +13,28 @@ TThreshold TTrainingEngine::NewSession(int n) {
   return BeginSession(n, Setup.Level);
 }
 
-TSampleOutcome TTrainingEngine::Process(const TEcgSample& sample) {
+TSampleOutcome TTrainingEngine::Process(const TSourceItem& sample) {
   TSampleOutcome out;
   out.Value = sample.Value;
   if (TimeBase.IsRebasePending()) {
     out.Rebased = true;
-    TimeBase.SetStart(sample.Time);
+    TimeBase.SetStart(sample.T);
     if (IsRecorded) {
       Recorder.Start(Setup.SID, SessionNo, Setup.WithEcg, Setup.OwnerName);
     }
   }
-  const double t = TimeBase.Relative(sample.Time);
+  const double t = TimeBase.Relative(sample.T);
   out.T = t;
   if (IsRecorded && t > Setup.MaxTime) {
     FinishSession();
     out.Ended = true;
     return out;
   }
-  if (sample.HasBeat && sample.RR > 0) {
+  if (sample.HasBeat) {
     out.HasBeat = true;
     out.RR = sample.RR;
     out.RValue = sample.RValue;
-    out.BeatT = TimeBase.Relative(sample.RTime);
+    out.BeatT = TimeBase.Relative(sample.BeatT);
     DispRR = sample.RR;
     if (IsRecorded) {
       Recorder.WriteRR(out.BeatT, sample.RR);

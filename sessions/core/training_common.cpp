@@ -1,4 +1,4 @@
-#include "sessions/training_common.h"
+#include "sessions/core/training_common.h"
 
 #include <algorithm>
 #include <cmath>

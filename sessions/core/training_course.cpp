@@ -1,4 +1,4 @@
-#include "sessions/training_course.h"
+#include "sessions/core/training_course.h"
 
 #include <algorithm>
 
@@ -14,6 +14,7 @@ TThreshold ComputeThreshold(std::vector<float>& sdrr, float level) {
 
 void TTrainingCourse::BeginCourse(int flowerStages) {
   Recorder.Stop();
+  Recorder.ForgetFiles();
   IsRecorded = false;
   Flower = TFlowerGrowth(flowerStages);
   Flower.NewCourse();

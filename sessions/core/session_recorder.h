@@ -5,8 +5,8 @@
 // the same name, and a new "RR.bfd" takes the old beats' "badrr.dat" and "RRpair.dat"
 // with it; closing happens on Stop, on the next Start and on destruction.
 //
-// Unlike the bare record file helpers it remembers what went wrong (which file, why),
-// so that the window can say so, and whether anything was really written.
+// Unlike the bare record file helpers it remembers what it created and what went wrong
+// (which file, why), so that the run's result is what was written, not a look at the folder.
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +38,11 @@ class TSessionRecorder {
   bool WriteRR(double t, float rr);
 
   bool IsRecording() const { return DH_ECG >= 0 || DH_RR >= 0; }
+  // The record files the last Start created (full names), whatever happened to them after.
+  const QStringList& Files() const { return Created; }
+  // Every record file created since construction or ForgetFiles() (a course of sessions).
+  const QStringList& AllFiles() const { return CreatedAll; }
+  void ForgetFiles() { CreatedAll.clear(); }
   // Records written since the last Start.
   long long EcgRecords() const { return EcgCount; }
   long long RRRecords() const { return RRCount; }
@@ -62,6 +67,8 @@ class TSessionRecorder {
   bool RRNeedsExactTimes = false;
   long long EcgCount = 0;
   long long RRCount = 0;
+  QStringList Created;
+  QStringList CreatedAll;
   QStringList StartProblems;
   QString LastProblem;
   int Problems = 0;

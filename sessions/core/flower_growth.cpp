@@ -1,4 +1,4 @@
-#include "sessions/flower_growth.h"
+#include "sessions/core/flower_growth.h"
 
 namespace velmora {
 

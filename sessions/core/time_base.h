@@ -2,8 +2,7 @@
 
 // The time base of a session (`StartTime`): -2 re-bases on the next sample, -1 means not
 // started (charts on raw device time, nothing recorded), >= 0 is the device time of the
-// first sample of the running recording. Device times are seconds for the ECG recorder
-// and milliseconds for the pulse sensor; the class does not care which.
+// first sample of the running recording. Times are the beat sources' seconds.
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "sessions/session_recorder.h"
+#include "sessions/core/session_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +34,7 @@ bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QStr
   Stop();
   Prefix = SessionPrefix(sid, n);
   StartProblems.clear();
+  Created.clear();
   EcgCount = 0;
   RRCount = 0;
   RRTimesMs.clear();
@@ -53,7 +54,10 @@ bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QStr
 int TSessionRecorder::Create(const QString& prefix, const QString& stem, const QString& ownerName) {
   errno = 0;
   const int handle = CreateRecordFile(prefix, stem, ownerName);
-  if (handle < 0) {
+  if (handle >= 0) {
+    Created << RecordFileName(prefix, stem);
+    CreatedAll << Created.back();
+  } else {
     const int error = errno;
     const QString fileName = RecordFileName(prefix, stem);
     const QFileInfo folder(QFileInfo(fileName).path());

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "sessions/flower_growth.h"
-#include "sessions/session_recorder.h"
-#include "sessions/time_base.h"
-#include "sessions/training_common.h"
+#include "sessions/core/flower_growth.h"
+#include "sessions/core/session_recorder.h"
+#include "sessions/core/time_base.h"
+#include "sessions/core/training_common.h"
 
 namespace velmora {
 

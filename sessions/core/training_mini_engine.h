@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "acquisition/device.h"
-#include "sessions/training_course.h"
+#include "sessions/core/beat_source.h"
+#include "sessions/core/training_course.h"
 
 namespace velmora {
 
@@ -31,7 +31,7 @@ class TTrainingMiniEngine : public TTrainingCourse {
   // The page of the running recording is full: the session ends. True when it was the last.
   bool EndSession();
 
-  TMiniBeatOutcome Process(const TPulseBeat& beat);
+  TMiniBeatOutcome Process(const TSourceItem& beat);
 
   struct TTickFeedback {
     bool Green = false;           // DispRR at or above the threshold

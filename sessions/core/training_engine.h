@@ -9,10 +9,10 @@
 //   then TTickFeedback f = engine.AfterTick(); show f.
 // When a session ends the window calls NewSession() (or closes after the sixth).
 
-#include "acquisition/device.h"
-#include "sessions/rr_smoother.h"
-#include "sessions/session_sample.h"
-#include "sessions/training_course.h"
+#include "sessions/core/beat_source.h"
+#include "sessions/core/rr_smoother.h"
+#include "sessions/core/session_sample.h"
+#include "sessions/core/training_course.h"
 
 namespace velmora {
 
@@ -35,7 +35,7 @@ class TTrainingEngine : public TTrainingCourse {
   // for session 1, else from the threshold of the session just ended.
   TThreshold NewSession(int n);
 
-  TSampleOutcome Process(const TEcgSample& sample);
+  TSampleOutcome Process(const TSourceItem& sample);
 
   struct TTickFeedback {
     bool Changed = false;         // a sample was read in this tick
