@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "acquisition/record_file.h"
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
 #include "storage/lang.h"
 
 namespace velmora {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "acquisition/record_file.h"
-#include "acquisition/recording_beats.h"
+#include "examination/recording_beats.h"
 #include "sessions/core/monitoring_engine.h"
 #include "sessions/core/session_recorder.h"
 #include "sessions/core/training_engine.h"

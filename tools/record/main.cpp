@@ -17,8 +17,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/command_line.h"
 #include "sessions/core/session_run.h"
-#include "tools/common/tool_support.h"
 
 namespace {
 
