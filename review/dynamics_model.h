@@ -22,13 +22,6 @@ class QTextDocument;
 
 namespace velmora {
 
-// The earlier names of examination/examination_layout.h's kExaminationStages and
-// StagePrefix, kept only until the report tool and the tests use those.
-inline constexpr int kCourseSessions = kExaminationStages;
-inline QString CourseSessionPrefix(const QString& folder, int session) {
-  return StagePrefix(folder, session);
-}
-
 // The indices of one session as the dynamics reads them: a missing or unparsable value
 // has none (and adds no point).
 struct TSessionIndices {

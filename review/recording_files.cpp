@@ -108,10 +108,6 @@ TRecordingData LoadRecording(const QString& prefix) {
   return data;
 }
 
-bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
-  return SaveWholeFile(fileName, bytes, error);
-}
-
 bool SaveRecordingBeats(const QString& prefix, const TRRList& beats, const QString& ownerName,
                         QString* error) {
   return SaveBeats(prefix, beats, EditedBeatRecords(beats), ownerName, error);

@@ -36,10 +36,6 @@ struct TRecordingData {
 // this "RR.bfd" (nothing excluded then).
 TRecordingData LoadRecording(const QString& prefix);
 
-// SaveWholeFile (platform/saved_file.h), the one atomic writer, under the review's older
-// name: the old file is untouched when the new one could not be put in place.
-bool ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error);
-
 // Saves the edited beats: "RR.bfd" replaced (deleted when there are no beats), "badrr.dat"
 // replaced or deleted, committed together (SaveBeatFiles of examination/recording_beats.h).
 // False with `error` set when anything failed; the previous files are then kept.

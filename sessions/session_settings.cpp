@@ -1,8 +1,6 @@
 #include "sessions/session_settings.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
+#include "examination/detector_settings.h"
 #include "storage/db_object.h"
 
 namespace velmora {
@@ -12,17 +10,10 @@ double ReadNumber(const TDBCustomObject* participant, const char* key, double de
   if (!participant) {
     return def;
   }
-  bool ok = false;
-  const double value =
-      QLocale::c().toDouble(participant->GetValue(QLatin1String(key)).trimmed(), &ok);
-  return ok ? value : def;
+  return ParseSettingNumber(participant->GetValue(QLatin1String(key)), def);
 }
 
 }  // namespace
-
-QString StoredNumber(double value) {
-  return QLocale::c().toString(value, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
 
 TSessionSettings LoadSessionSettings(const TDBCustomObject* participant) {
   TSessionSettings s;
@@ -30,11 +21,12 @@ TSessionSettings LoadSessionSettings(const TDBCustomObject* participant) {
   s.ScaleMaximum = ReadNumber(participant, "Training.Scale.Maximum", s.ScaleMaximum);
   s.ScaleTime = ReadNumber(participant, "Training.Scale.Time", s.ScaleTime);
   s.ScaleTime2 = ReadNumber(participant, "Training.Scale.Time2", s.ScaleTime2);
-  s.AlgorithmManual =
-      participant && participant->GetValue(QStringLiteral("Training.Algorithm.Manual")) == u"1";
-  s.AlgorithmThreshold =
-      ReadNumber(participant, "Training.Algorithm.Threshold", s.AlgorithmThreshold);
-  s.AlgorithmSkipTime = ReadNumber(participant, "Training.Algorithm.SkipTime", s.AlgorithmSkipTime);
+  const TDetectorSettings detector = DecodeDetectorSettings([participant](const QString& key) {
+    return participant ? participant->GetValue(key) : QString();
+  });
+  s.AlgorithmManual = detector.Manual;
+  s.AlgorithmThreshold = detector.Threshold;
+  s.AlgorithmSkipTime = detector.SkipTime;
   s.RRMinimum = ReadNumber(participant, "Training.Scale.RR.Minimum", s.RRMinimum);
   s.RRMaximum = ReadNumber(participant, "Training.Scale.RR.Maximum", s.RRMaximum);
   return s;
@@ -48,21 +40,22 @@ bool SaveSessionSettings(TDBCustomObject* participant, const TSessionSettings& s
     participant->SetValue(QLatin1String(key), value);
   };
   if (groups & kEcgScaleKeys) {
-    set("Training.Scale.Minimum", StoredNumber(s.ScaleMinimum));
-    set("Training.Scale.Maximum", StoredNumber(s.ScaleMaximum));
-    set("Training.Scale.Time", StoredNumber(s.ScaleTime));
+    set("Training.Scale.Minimum", StoredSettingNumber(s.ScaleMinimum));
+    set("Training.Scale.Maximum", StoredSettingNumber(s.ScaleMaximum));
+    set("Training.Scale.Time", StoredSettingNumber(s.ScaleTime));
   }
   if (groups & kRRTimeKey) {
-    set("Training.Scale.Time2", StoredNumber(s.ScaleTime2));
+    set("Training.Scale.Time2", StoredSettingNumber(s.ScaleTime2));
   }
   if (groups & kAlgorithmKeys) {
-    set("Training.Algorithm.Manual", s.AlgorithmManual ? QStringLiteral("1") : QStringLiteral("0"));
-    set("Training.Algorithm.Threshold", StoredNumber(s.AlgorithmThreshold));
-    set("Training.Algorithm.SkipTime", StoredNumber(s.AlgorithmSkipTime));
+    const TDetectorSettings detector{s.AlgorithmManual, s.AlgorithmThreshold, s.AlgorithmSkipTime};
+    for (const auto& [key, text] : EncodeDetectorSettings(detector)) {
+      participant->SetValue(key, text);
+    }
   }
   if (groups & kRRScaleKeys) {
-    set("Training.Scale.RR.Minimum", StoredNumber(s.RRMinimum));
-    set("Training.Scale.RR.Maximum", StoredNumber(s.RRMaximum));
+    set("Training.Scale.RR.Minimum", StoredSettingNumber(s.RRMinimum));
+    set("Training.Scale.RR.Maximum", StoredSettingNumber(s.RRMaximum));
   }
   return participant->Update();
 }

@@ -6,20 +6,23 @@
 
 #include <QString>
 
+#include "examination/detector_settings.h"
+
 namespace velmora {
 
 class TDBCustomObject;
 
 struct TSessionSettings {
-  double ScaleMinimum = -800;       // "Training.Scale.Minimum", uV
-  double ScaleMaximum = 800;        // "Training.Scale.Maximum", uV
-  double ScaleTime = 5;             // "Training.Scale.Time", s
-  double ScaleTime2 = 30;           // "Training.Scale.Time2", s (training RR chart)
-  bool AlgorithmManual = false;     // "Training.Algorithm.Manual" = "1"
-  double AlgorithmThreshold = 100;  // "Training.Algorithm.Threshold", uV
-  double AlgorithmSkipTime = 400;   // "Training.Algorithm.SkipTime", ms
-  double RRMinimum = 300;           // "Training.Scale.RR.Minimum", ms (pulse sensor)
-  double RRMaximum = 1500;          // "Training.Scale.RR.Maximum", ms (pulse sensor)
+  double ScaleMinimum = -800;  // "Training.Scale.Minimum", uV
+  double ScaleMaximum = 800;   // "Training.Scale.Maximum", uV
+  double ScaleTime = 5;        // "Training.Scale.Time", s
+  double ScaleTime2 = 30;      // "Training.Scale.Time2", s (training RR chart)
+  // The detector keys "Training.Algorithm.*", read and written by their one codec.
+  bool AlgorithmManual = false;
+  double AlgorithmThreshold = kDefaultDetectorThreshold;  // uV
+  double AlgorithmSkipTime = kDefaultDetectorSkipTime;    // ms
+  double RRMinimum = 300;   // "Training.Scale.RR.Minimum", ms (pulse sensor)
+  double RRMaximum = 1500;  // "Training.Scale.RR.Maximum", ms (pulse sensor)
 };
 
 // The groups of keys a window uses.
@@ -35,8 +38,5 @@ TSessionSettings LoadSessionSettings(const TDBCustomObject* participant);
 // Writes the keys of `groups` and saves the record; false when it was not saved.
 bool SaveSessionSettings(TDBCustomObject* participant, const TSessionSettings& settings,
                          unsigned groups);
-
-// A number as stored: "." as separator, no exponent, no trailing zeros.
-QString StoredNumber(double value);
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "examination/examination_layout.h"
 #include "sessions/core/training_mini_engine.h"
 #include "sessions/mini_session_window.h"
 #include "sessions/training_session_window.h"
@@ -34,7 +35,7 @@ class TfmTrainingMini : public TTrainingSessionWindow<TMiniSessionWindow, TTrain
   void BeginCourse(const QString& ID, const QString& TimeLimit, float SesLevel) override;
   void ResetSessionDisplay() override;
   void SetRRAxis(const TThreshold& axis) override;
-  const char* RecordName() const override { return "RR.bfd"; }
+  const char* RecordName() const override { return kRRRecordName; }
   // A fixed text here, whatever the language: the pulse-sensor training has always shown it.
   QString StopText() const override { return QStringLiteral("Прервать"); }
   // Both bar charts start empty with the recording.

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "examination/examination_layout.h"
 #include "platform/charts/chart_style.h"
 #include "platform/charts/chart_widget.h"
 #include "platform/charts/draggable_line.h"
@@ -112,7 +113,7 @@ class TTrainingSessionWindow : public Base {
     Countdown.Stop();
     this->DestroyDevice();
     // What the course wrote, not what the folder holds (earlier files may lie there).
-    return Engine.Recorder.AllFiles().contains(SessionPrefix(CourseID, 1) +
+    return Engine.Recorder.AllFiles().contains(StagePrefix(CourseID, 1) +
                                                QLatin1String(RecordName()));
   }
 

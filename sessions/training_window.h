@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "examination/examination_layout.h"
 #include "sessions/core/training_engine.h"
 #include "sessions/ecg_session_window.h"
 #include "sessions/training_session_window.h"
@@ -42,7 +43,7 @@ class TfmTraining : public TTrainingSessionWindow<TEcgSessionWindow, TTrainingEn
   void BeginCourse(const QString& ID, const QString& TimeLimit, float SesLevel) override;
   void ResetSessionDisplay() override;
   void SetRRAxis(const TThreshold& axis) override;
-  const char* RecordName() const override { return "ECG.bfd"; }
+  const char* RecordName() const override { return kEcgRecordName; }
 
   bool ProcessSample(const TSourceItem& sample) override;
   void AfterTick() override;

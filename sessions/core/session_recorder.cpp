@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "acquisition/record_file.h"
+#include "examination/examination_layout.h"
 #include "examination/recording_beats.h"
 #include "storage/lang.h"
 
@@ -22,17 +23,13 @@ QString SystemReason(int error) {
 
 }  // namespace
 
-QString SessionPrefix(const QString& sid, int n) {
-  return n <= 1 ? sid : sid + QString::number(n) + u'_';
-}
-
 TSessionRecorder::~TSessionRecorder() {
   Stop();
 }
 
 bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QString& ownerName) {
   Stop();
-  Prefix = SessionPrefix(sid, n);
+  Prefix = StagePrefix(sid, n);
   StartProblems.clear();
   Created.clear();
   EcgCount = 0;
@@ -40,9 +37,9 @@ bool TSessionRecorder::Start(const QString& sid, int n, bool withEcg, const QStr
   RRTimesMs.clear();
   RRNeedsExactTimes = false;
   if (withEcg) {
-    DH_ECG = Create(Prefix, QStringLiteral("ECG"), ownerName);
+    DH_ECG = Create(Prefix, QLatin1String(kEcgRecordStem), ownerName);
   }
-  DH_RR = Create(Prefix, QStringLiteral("RR"), ownerName);
+  DH_RR = Create(Prefix, QLatin1String(kRRRecordStem), ownerName);
   std::string error;
   if (DH_RR >= 0 && !RemoveBeatEdits(QFile::encodeName(Prefix).toStdString(), error)) {
     // Left in place they would only be ignored beside the new beats, with a notice.
@@ -84,13 +81,13 @@ void TSessionRecorder::Stop() {
 }
 
 bool TSessionRecorder::WriteEcg(double t, float value) {
-  return Write(DH_ECG, QStringLiteral("ECG"), t, value, EcgCount);
+  return Write(DH_ECG, QLatin1String(kEcgRecordStem), t, value, EcgCount);
 }
 
 bool TSessionRecorder::WriteRR(double t, float rr) {
   // Rounded to 32 bits from the ms kept, as every reader of "RRpair.dat" checks it.
   const double ms = t * 1000.0;
-  if (!Write(DH_RR, QStringLiteral("RR"), ms / 1000.0, rr, RRCount)) {
+  if (!Write(DH_RR, QLatin1String(kRRRecordStem), ms / 1000.0, rr, RRCount)) {
     return false;
   }
   RRTimesMs.push_back(ms);

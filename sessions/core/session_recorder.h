@@ -14,9 +14,6 @@
 
 namespace velmora {
 
-// The record file prefix of session n: the folder itself for 1, folder + "n_" after.
-QString SessionPrefix(const QString& sid, int n);
-
 class TSessionRecorder {
  public:
   TSessionRecorder() = default;

@@ -1,4 +1,5 @@
 #include "sessions/core/training_common.h"
+#include "examination/examination_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ QString FormatRRText(float rr) {
 
 QString SessionCaption(int n, int mode) {
   const TTrainingTexts& t = TrainingTexts();
-  return FormatInts(t.SesCaption1, {n, kTrainingSessions}) + QStringLiteral(" - ") +
+  return FormatInts(t.SesCaption1, {n, kExaminationStages}) + QStringLiteral(" - ") +
          (mode == 1 ? t.SesCaption2 : t.SesCaption3);
 }
 

@@ -12,9 +12,6 @@
 
 namespace velmora {
 
-// Sessions of one training course.
-inline constexpr int kTrainingSessions = 6;
-
 // Whole seconds (ties to even) as minutes, ":" and two-digit seconds: 65 -> "1:05",
 // 3600 -> "60:00". Negative times show as "0:00".
 QString FormatClock(float seconds);

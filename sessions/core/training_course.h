@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "examination/examination_layout.h"
 #include "sessions/core/flower_growth.h"
 #include "sessions/core/session_recorder.h"
 #include "sessions/core/time_base.h"
@@ -27,7 +28,7 @@ class TTrainingCourse {
   // Operator dragged a threshold line.
   void SetThreshold(float value) { ThresholdRR = value; }
   // Whether the last ended session was the sixth.
-  bool IsCourseOver() const { return SessionNo > kTrainingSessions; }
+  bool IsCourseOver() const { return SessionNo > kExaminationStages; }
   // The countdown ended: re-base at the next beat or sample, which also opens the files.
   void StartRecording();
   // The operator aborted or the window closed: files are closed, as written so far.

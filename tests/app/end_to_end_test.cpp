@@ -25,6 +25,7 @@
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "app_test_support.h"
+#include "examination/examination_layout.h"
 #include "platform/charts/draggable_line.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "review/dynamics_model.h"
@@ -131,7 +132,7 @@ class EndToEndTest : public QObject {
       if (n > 1) {
         QCOMPARE(window.ChartThreshRR1->Value(), double(window.Engine.ThresholdRR));
       }
-      QVERIFY(!QFileInfo::exists(CourseSessionPrefix(folder, n) + QStringLiteral("RR.bfd")));
+      QVERIFY(!QFileInfo::exists(StagePrefix(folder, n) + QStringLiteral("RR.bfd")));
 
       window.sbStart->click();
       window.Timer2->stop();
@@ -166,7 +167,7 @@ class EndToEndTest : public QObject {
       QCOMPARE(window.Message->L2->text(),
                QStringLiteral("Это окно будет автоматически закрыто через 5 сек."));
       Step(window, 2000);  // nothing is read while the message shows
-      QVERIFY(!QFileInfo::exists(CourseSessionPrefix(folder, n + 1) + QStringLiteral("RR.bfd")));
+      QVERIFY(!QFileInfo::exists(StagePrefix(folder, n + 1) + QStringLiteral("RR.bfd")));
       if (n % 2 == 1) {
         window.Message->sButton1->click();
       } else {
@@ -354,7 +355,7 @@ class EndToEndTest : public QObject {
                  .contains(QStringLiteral("не завершено")));
     QCOMPARE(QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files).size(), 12);
     for (int n = 1; n <= 6; ++n) {
-      const QString prefix = CourseSessionPrefix(folder, n);
+      const QString prefix = StagePrefix(folder, n);
       const std::vector<TRecordPair> rr = Records(prefix + QStringLiteral("RR.bfd"));
       const std::vector<TRecordPair> ecg = Records(prefix + QStringLiteral("ECG.bfd"));
       // Each session recorded its whole three minutes, from its own zero.

@@ -13,6 +13,7 @@
 #include "analysis/hrv_indices.h"
 #include "analysis/result_list.h"
 #include "analysis/standard_indices.h"
+#include "examination/examination_layout.h"
 #include "platform/richtext/document_printer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "review/dynamics_model.h"
@@ -214,10 +215,10 @@ void WriteSession(const QString& prefix, int beats, double swing) {
 TEST(Dynamics, PointsOnlyForSessionsWithUsableIntervals) {
   QTemporaryDir dir;
   const QString folder = dir.path() + u'/';
-  WriteSession(CourseSessionPrefix(folder, 1), 200, 20);
-  WriteSession(CourseSessionPrefix(folder, 2), 200, 40);
-  WriteSession(CourseSessionPrefix(folder, 3), 3, 20);  // two intervals: too few to analyse
-  WriteSession(CourseSessionPrefix(folder, 4), 200, 60);
+  WriteSession(StagePrefix(folder, 1), 200, 20);
+  WriteSession(StagePrefix(folder, 2), 200, 40);
+  WriteSession(StagePrefix(folder, 3), 3, 20);  // two intervals: too few to analyse
+  WriteSession(StagePrefix(folder, 4), 200, 60);
   const auto sessions = AnalyseCourse(folder);
   ASSERT_EQ(sessions.size(), 4u);  // session 3 has beats, so it is analysed ...
   EXPECT_FALSE(sessions[2].Mean.has_value());
@@ -243,8 +244,8 @@ TEST(Dynamics, PointsOnlyForSessionsWithUsableIntervals) {
 TEST(Dynamics, ShippedCourseTemplatesAreFilled) {
   QTemporaryDir dir;
   const QString folder = dir.path() + u'/';
-  WriteSession(CourseSessionPrefix(folder, 1), 200, 20);
-  WriteSession(CourseSessionPrefix(folder, 2), 200, 40);
+  WriteSession(StagePrefix(folder, 1), 200, 20);
+  WriteSession(StagePrefix(folder, 2), 200, 40);
   const QString languages = QStringLiteral(VELMORA_PROGRAM_DIR) + QStringLiteral("/Language/");
   for (const char* language : {"Russian", "English"}) {
     SCOPED_TRACE(language);

@@ -11,6 +11,7 @@
 
 #include "../support/file_bytes.h"
 #include "acquisition/record_file.h"
+#include "platform/saved_file.h"
 #include "review/beat_recalculation.h"
 #include "review/recording_files.h"
 #include "review/review_document.h"
@@ -96,9 +97,9 @@ TEST_F(DamagedRecordingTest, HugeBadrrIsIgnored) {
 TEST_F(DamagedRecordingTest, ReplaceLeavesTheOldFileWhenTheNewCannotBePlaced) {
   WriteBytes(prefix + "RR.bfd", "old");
   QString error;
-  ASSERT_TRUE(ReplaceFileAtomically(prefix + "RR.bfd", "new", &error));
+  ASSERT_TRUE(SaveWholeFile(prefix + "RR.bfd", "new", &error));
   EXPECT_EQ(test::ReadBytes(prefix + "RR.bfd"), QByteArray("new"));
-  EXPECT_FALSE(ReplaceFileAtomically(prefix + "nofolder/RR.bfd", "x", &error));
+  EXPECT_FALSE(SaveWholeFile(prefix + "nofolder/RR.bfd", "x", &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

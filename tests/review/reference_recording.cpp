@@ -1,4 +1,5 @@
 #include "reference_recording.h"
+#include "platform/saved_file.h"
 
 #include <QFile>
 #include <algorithm>
@@ -57,7 +58,7 @@ bool WriteReferenceRecording(const QString& sharedData, const QString& prefix, d
     ecg.Value.push_back(static_cast<float>(resampled[i]));
   }
   CloseRecordFile(handle);
-  return ReplaceFileAtomically(prefix + QStringLiteral("RR.bfd"), DetectBeatFile(ecg, {}), error);
+  return SaveWholeFile(prefix + QStringLiteral("RR.bfd"), DetectBeatFile(ecg, {}), error);
 }
 
 }  // namespace velmora::test

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "examination/examination_layout.h"
 #include "examination/recording_beats.h"
 #include "examination/recording_input.h"
 #include "platform/command_line.h"
@@ -74,10 +75,9 @@ int WriteOne(const TReportJob& job, const QString& folder, const QString& output
   // The sessions the report reads: its own, or every one of the course for the dynamics,
   // where a session without an interval only has no values in the charts (named).
   const int first = job.Dynamics ? 1 : job.Stage;
-  const int last = job.Dynamics ? kCourseSessions : job.Stage;
+  const int last = job.Dynamics ? kExaminationStages : job.Stage;
   for (int session = first; session <= last; ++session) {
-    const QString prefix =
-        CourseSessionPrefix(QFileInfo(folder).absoluteFilePath() + u'/', session);
+    const QString prefix = StagePrefix(QFileInfo(folder).absoluteFilePath() + u'/', session);
     const std::string bytes = QFile::encodeName(prefix).toStdString();
     const std::filesystem::path rr = bytes + kRRRecordName;
     std::error_code ec;
