@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string>
 
+#include "examination/examination_layout.h"
 #include "platform/command_line.h"
 #include "sessions/core/session_run.h"
 
@@ -135,7 +136,7 @@ int Run(int argc, char** argv) {
 
   const TRunResult result = run.Result();
   for (const QString& file : result.Files) {
-    const bool ecg = file.endsWith(QStringLiteral("ECG.bfd"));
+    const bool ecg = file.endsWith(QLatin1String(kEcgRecordName));
     std::cout << Local(file) << '\t' << (ecg ? result.EcgRecords : result.RRRecords)
               << " records\n";
   }

@@ -60,7 +60,8 @@ bool Fail(const QString& message) {
 // Examination folders below `root` (those holding "RR.bfd"), sorted by path.
 QStringList ExaminationFolders(const QString& root) {
   QStringList folders;
-  QDirIterator it(root, {QStringLiteral("RR.bfd")}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(root, {QString::fromLatin1(kRRRecordName)}, QDir::Files,
+                  QDirIterator::Subdirectories);
   while (it.hasNext())
     folders << QFileInfo(it.next()).absolutePath();
   folders.sort();
