@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "sessions/core/training_common.h"
+#include "sessions/duration/duration_text.h"
 #include "sessions/modal_result.h"
 #include "storage/lang.h"
 
@@ -26,7 +27,7 @@ TfmSesDurationMon::TfmSesDurationMon(const QString& defSesTime, QWidget* parent)
   SESessionDuration = new QLineEdit(this);
   SESessionDuration->setObjectName(QStringLiteral("SESessionDuration"));
   SESessionDuration->setInputMask(QStringLiteral("00:00; "));
-  SESessionDuration->setText(defSesTime);
+  SESessionDuration->setText(InitialMonitoringDuration(defSesTime));
   QFont big = SESessionDuration->font();
   big.setPointSizeF(big.pointSizeF() * 1.4);
   SESessionDuration->setFont(big);
@@ -35,6 +36,17 @@ TfmSesDurationMon::TfmSesDurationMon(const QString& defSesTime, QWidget* parent)
   SESessionDuration->setAlignment(Qt::AlignCenter);
   connect(SESessionDuration, &QLineEdit::textChanged, this,
           &TfmSesDurationMon::SESessionDurationChange);
+
+  formatHint_ = new QLabel(LangText(u"SesDuration.Format", QStringLiteral("мм:сс")), this);
+  formatHint_->setObjectName(QStringLiteral("formatHint"));
+  formatHint_->setStyleSheet(QStringLiteral("color: #5f6670;"));  // grey: a hint, not a value
+  tooShort_ = new QLabel(LangText(u"SesDuration.TooShort",
+                                  QStringLiteral("Запись должна длиться не меньше %1 секунд."))
+                             .arg(kShortestMonitoringSeconds),
+                         this);
+  tooShort_->setObjectName(QStringLiteral("tooShort"));
+  tooShort_->setStyleSheet(QStringLiteral("color: #b3261e;"));
+  tooShort_->setWordWrap(true);
 
   sButton1 = new QPushButton(LangText(u"Button.Continue", QStringLiteral("Продолжить")), this);
   sButton1->setObjectName(QStringLiteral("sButton1"));
@@ -49,6 +61,7 @@ TfmSesDurationMon::TfmSesDurationMon(const QString& defSesTime, QWidget* parent)
   row->setSpacing(8);
   row->addWidget(sLabel1);
   row->addWidget(SESessionDuration);
+  row->addWidget(formatHint_);
   row->addStretch();
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(sButton1, QDialogButtonBox::AcceptRole);
@@ -57,6 +70,7 @@ TfmSesDurationMon::TfmSesDurationMon(const QString& defSesTime, QWidget* parent)
   layout->setContentsMargins(20, 20, 20, 16);
   layout->setSpacing(20);
   layout->addLayout(row);
+  layout->addWidget(tooShort_);
   layout->addWidget(buttons);
   setMinimumWidth(380);
   SESessionDurationChange();
@@ -78,6 +92,9 @@ void TfmSesDurationMon::SESessionDurationChange() {
     SESessionDuration->setCursorPosition(cursor);
     InChange = false;
   }
+  const bool acceptable = IsMonitoringDurationAcceptable(DurationText());
+  sButton1->setEnabled(acceptable);
+  tooShort_->setVisible(!acceptable);
 }
 
 bool TfmSesDurationMon::Execute(QString& Time) {

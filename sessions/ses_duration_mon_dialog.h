@@ -17,7 +17,8 @@ class TfmSesDurationMon : public QDialog {
   Q_OBJECT
 
  public:
-  // defSesTime: the settings file's "DefSesTime", the edit's first text.
+  // defSesTime: the settings file's "DefSesTime", the edit's first text ("05:00" when it
+  // is not set).
   explicit TfmSesDurationMon(const QString& defSesTime, QWidget* parent = nullptr);
 
   // Shows the dialog modally; true for "Продолжить", Time then holds the length.
@@ -28,6 +29,8 @@ class TfmSesDurationMon : public QDialog {
 
   QLabel* sLabel1 = nullptr;
   QLineEdit* SESessionDuration = nullptr;
+  QLabel* formatHint_ = nullptr;    // "мм:сс" beside the edit
+  QLabel* tooShort_ = nullptr;      // shown, and Continue disabled, while the length is too short
   QPushButton* sButton1 = nullptr;  // continue (OK)
   QPushButton* sButton2 = nullptr;  // cancel
 

@@ -37,6 +37,14 @@ int DurationToSeconds(const QString& text) {
   return hours * 3600 + minutes * 60 + seconds;
 }
 
+QString InitialMonitoringDuration(const QString& defSesTime) {
+  return defSesTime.trimmed().isEmpty() ? QStringLiteral("05:00") : defSesTime;
+}
+
+bool IsMonitoringDurationAcceptable(const QString& text) {
+  return DurationToSeconds(NormalizeDuration(text)) >= kShortestMonitoringSeconds;
+}
+
 QString ClampDurationText(const QString& text) {
   QString out = NormalizeDuration(text);
   for (qsizetype place : {0, 3}) {

@@ -15,6 +15,17 @@ QString NormalizeDuration(const QString& text);
 // as a time of day.
 int DurationToSeconds(const QString& text);
 
+// A monitoring shorter than this gives too few beats for any index; the dialog refuses it.
+inline constexpr int kShortestMonitoringSeconds = 10;
+
+// The monitoring edit's first text: the settings' "DefSesTime", or "05:00" when that is
+// not set (a five-minute recording is the usual short-term length).
+QString InitialMonitoringDuration(const QString& defSesTime);
+
+// Whether the edit's text is a monitoring length that may start: at least
+// kShortestMonitoringSeconds.
+bool IsMonitoringDurationAcceptable(const QString& text);
+
 // The monitoring edit's text after a change: blanks at the digit places become "0", and a
 // first minute or first second digit above 5 becomes 5 (59:59 is the longest length).
 QString ClampDurationText(const QString& text);

@@ -31,5 +31,21 @@ TEST(DurationText, MonitoringEditClampsTheFirstDigits) {
   EXPECT_EQ(ClampDurationText(QStringLiteral("59:59")), QStringLiteral("59:59"));
 }
 
+TEST(DurationText, MonitoringStartsWithFiveMinutesAndNeedsTenSeconds) {
+  EXPECT_EQ(InitialMonitoringDuration(QString()), QStringLiteral("05:00"));
+  EXPECT_EQ(InitialMonitoringDuration(QStringLiteral("  ")), QStringLiteral("05:00"));
+  EXPECT_EQ(InitialMonitoringDuration(QStringLiteral("01:30")), QStringLiteral("01:30"));
+  const struct {
+    const char* text;
+    bool acceptable;
+  } cases[] = {
+      {"00:00", false}, {"  :  ", false}, {"00:09", false}, {"00:10", true},
+      {" 0: 1", false}, {"01:00", true},  {"59:59", true},  {"ab:cd", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsMonitoringDurationAcceptable(QString::fromUtf8(c.text)), c.acceptable) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

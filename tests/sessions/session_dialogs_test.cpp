@@ -81,7 +81,16 @@ class SessionDialogsTest : public QObject {
 
   void MonitoringDurationIsClampedAndNormalised() {
     TfmSesDurationMon empty{QString()};
-    QCOMPARE(empty.DurationText(), QStringLiteral("00:00"));
+    QCOMPARE(empty.DurationText(), QStringLiteral("05:00"));
+    QVERIFY(empty.sButton1->isEnabled());
+    QVERIFY(!empty.tooShort_->isVisibleTo(&empty));
+    // Shorter than ten seconds cannot start: Continue is off and the reason is shown.
+    for (const auto& [text, acceptable] :
+         {std::pair{"00:00", false}, {"00:09", false}, {"00:10", true}, {"1 :  ", true}}) {
+      empty.SESessionDuration->setText(QString::fromLatin1(text));
+      QCOMPARE(empty.sButton1->isEnabled(), acceptable);
+      QCOMPARE(empty.tooShort_->isVisibleTo(&empty), !acceptable);
+    }
     TfmSesDurationMon dialog{QStringLiteral("01:30")};
     QCOMPARE(dialog.DurationText(), QStringLiteral("01:30"));
     dialog.SESessionDuration->setFocus();

@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
     TfmSesDurationMon mon{QStringLiteral("05:00")};
     mon.show();
     Save(&mon, QStringLiteral("dialog-monitoring-duration"));
+    TfmSesDurationMon tooShort{QStringLiteral("00:05")};
+    tooShort.show();
+    Save(&tooShort, QStringLiteral("dialog-monitoring-too-short"));
     TfmECGParameters parameters;
     parameters.show();
     Save(&parameters, QStringLiteral("dialog-ecg-parameters"));
