@@ -36,8 +36,6 @@ class TfmTrainingMini : public TTrainingSessionWindow<TMiniSessionWindow, TTrain
   void ResetSessionDisplay() override;
   void SetRRAxis(const TThreshold& axis) override;
   const char* RecordName() const override { return kRRRecordName; }
-  // A fixed text here, whatever the language: the pulse-sensor training has always shown it.
-  QString StopText() const override { return QStringLiteral("Прервать"); }
   // Both bar charts start empty with the recording.
   void RecordingStarted() override { ResetSessionDisplay(); }
 

@@ -127,7 +127,7 @@ class TTrainingSessionWindow : public Base {
     Timer2->stop();
     Engine.StartRecording();
     this->IsRecorded = true;
-    this->ShowStartRecording(StopText());
+    this->ShowStartRecording(TrainingTexts().BtnStart2);
     RecordingStarted();
   }
   // The operator dragged a threshold line (or the course set one): both lines follow.
@@ -167,8 +167,6 @@ class TTrainingSessionWindow : public Base {
   virtual void SetRRAxis(const TThreshold& axis) = 0;
   // The record file whose presence after the course is Execute's result.
   virtual const char* RecordName() const = 0;
-  // The start button's text while recording, and what follows the end of the countdown.
-  virtual QString StopText() const { return TrainingTexts().BtnStart2; }
   virtual void RecordingStarted() {}
 
   // The monitoring page's threshold line (`ChartThreshRR1`) on `chart`, and the media

@@ -13,7 +13,7 @@ velmora_qttest(test_sessions_mini_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_mini_windows_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/game_test_support.h
   LIBS velmora::sessions
-  DEPENDS pulsor emulation_files velmora_game)
+  DEPENDS pulsor emulation_files velmora_game velmora_language)
 
 # Not a test: the harness of scripts/game_screenshots.sh (the game session window beside the
 # running game, under Xvfb).

@@ -15,6 +15,7 @@
 #include "sessions/ses_message_dialog.h"
 #include "sessions/training_mini_window.h"
 #include "sessions/training_mon_mini_window.h"
+#include "storage/lang.h"
 #include "tests/sessions/game_test_support.h"
 
 namespace velmora {
@@ -189,6 +190,41 @@ class MiniWindowsTest : public QObject {
     QVERIFY(std::abs(window.Engine.ThresholdRR - expected) < 0.01f);
     window.close();
     QVERIFY(window.Finish());
+  }
+
+  void TrainingStopButtonSpeaksTheProgramsLanguage() {
+    // The English table from the program folder's workbooks, through a language.ini of our own.
+    QTemporaryDir languages;
+    const QString folder = languages.path() + QStringLiteral("/Language/");
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = QStringLiteral(VELMORA_PROGRAM_DIR) + QStringLiteral("/Language/");
+    for (const QString& xls : QDir(program).entryList({QStringLiteral("*.xls")})) {
+      QVERIFY(QFile::link(program + xls, folder + xls));
+    }
+    QFile ini(folder + QStringLiteral("language.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("Language=English\r\n");
+    ini.close();
+    QVERIFY(LoadLanguage(languages.path() + u'/').isEmpty());
+    ReloadTrainingTexts();
+    const auto restore = qScopeGuard([] {
+      ResetLanguage();
+      ReloadTrainingTexts();
+    });
+
+    QTemporaryDir dir;
+    TfmTrainingMini window(Config());
+    window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
+    QVERIFY(window.Begin(dir.path() + u'/', QString(), QString(), 1.25f));
+    window.show();
+    TickUntilClosed(window, 30);
+    window.sbStart->click();
+    for (int i = 0; i < 5; ++i) {
+      TickUntilClosed(window, 10);
+      window.CountdownTick();
+    }
+    QVERIFY(window.IsRecorded);
+    QCOMPARE(window.sbStart->text(), QStringLiteral("Stop"));
   }
 
   void TrainingEngineThresholdAtMean800Is818() {
