@@ -172,6 +172,9 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
   std::size_t rr_field = 0, time_field = 0, fields_needed = 1;
   bool has_time = false;
   double time_scale = 1.0;
+  bool own_table = false;  // the program's own beat table
+  long own_end_line = 0;   // its row without an interval: the last one
+  std::vector<bool> excluded;
   TRRUnit unit = options.Unit;
 
   long line_number = 0;
@@ -228,6 +231,11 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
           unit = UnitOfName(header[rr_field]);
         }
         fields_needed = std::max(rr_field, has_time ? time_field : 0) + 1;
+        own_table = options.Column.empty() && options.TimeColumn.empty() &&
+                    header == std::vector<std::string>{"time_s", "rr_ms", "excluded", "suspicious"};
+        if (own_table) {
+          fields_needed = 3;
+        }
         continue;
       }
     }
@@ -238,12 +246,26 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
                   std::to_string(fields.size()) + " field(s) where the header has at least " +
                       std::to_string(fields_needed));
     }
+    if (own_end_line != 0) {
+      return Fail(error, own_end_line, "only the last row may leave its interval empty");
+    }
+    const bool open_end = own_table && fields[rr_field].empty();
     double value = 0.0;
-    if (!ParseNumber(fields[rr_field], decimal_comma, value)) {
+    if (open_end) {
+      own_end_line = line_number;
+    } else if (!ParseNumber(fields[rr_field], decimal_comma, value)) {
       return Fail(error, line_number, "\"" + Shown(fields[rr_field]) + "\" is not a number");
     }
-    raw.push_back(value);
-    raw_lines.push_back(line_number);
+    if (own_table && !open_end) {
+      if (fields[2] != "0" && fields[2] != "1") {
+        return Fail(error, line_number, "excluded \"" + Shown(fields[2]) + "\" is neither 0 nor 1");
+      }
+      excluded.push_back(fields[2] == "1");
+    }
+    if (!open_end) {
+      raw.push_back(value);
+      raw_lines.push_back(line_number);
+    }
     if (has_time) {
       double time = 0.0;
       if (!ParseNumber(fields[time_field], decimal_comma, time)) {
@@ -280,6 +302,18 @@ bool ParseRRImport(std::string_view bytes, const TRRImportOptions& options, TRRI
     }
     result.Intervals.push_back(ms);
   }
+  if (own_table) {
+    // Each interval begins at its row's beat; the import's times end the intervals.
+    if (times.size() == result.Intervals.size()) {
+      const double end = times.back() + result.Intervals.back() / 1000.0;
+      if (!(end > times.back())) {
+        return Fail(error, raw_lines.back(), "the last interval ends where it begins");
+      }
+      times.push_back(end);
+    }
+    times.erase(times.begin());
+    result.Excluded = std::move(excluded);
+  }
   result.BeatTimes = std::move(times);
   result.Unit = unit;
   return true;
@@ -315,6 +349,10 @@ TRRList ImportedBeats(const TRRImport& import) {
       TRRData beat;
       beat.Rtime = time * 1000.0 - origin;
       beats.push_back(beat);
+    }
+    // Beat i begins interval i once the first beat is there.
+    for (std::size_t i = 0; firstBeat && i < import.Excluded.size() && i < beats.size(); ++i) {
+      beats[i].IsBad = import.Excluded[i];
     }
     return beats;
   }

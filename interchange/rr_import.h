@@ -25,6 +25,9 @@ struct TRRImportOptions {
 struct TRRImport {
   std::vector<double> Intervals;  // ms, in file order
   std::vector<double> BeatTimes;  // s, the beat ending each interval; empty without a time column
+  // The program's own beat table ("time_s,rr_ms,excluded,suspicious"): per interval whether
+  // it was excluded from analysis; empty for other files.
+  std::vector<bool> Excluded;
   TRRUnit Unit = TRRUnit::Milliseconds;  // of the file's intervals: as given or as detected
   bool Table = false;                    // a table with a header row
   std::string Column, TimeColumn;        // the columns used, as the header names them
@@ -35,6 +38,9 @@ struct TRRImportError {
   std::string Message;
 };
 
+// The program's own beat table (header "time_s,rr_ms,excluded,suspicious") is read as it
+// was written: each row's time is a beat, its interval begins there, the last row may
+// leave the interval empty, and the excluded column is kept.
 // Accepted: a UTF-8 byte-order mark; LF, CR LF or CR line ends; blank lines and lines
 // starting with "#" anywhere; "." as decimal separator, and "," in a plain list or a
 // table separated by semicolons or tabs. The unit is seconds when the median interval

@@ -71,6 +71,24 @@ TEST_F(ImportTool, CreatesABeatsOnlyExaminationWithTheIntervals) {
   EXPECT_TRUE(fs::is_directory(participant_ / "Testblock0002"));
 }
 
+// The program's own beat table comes back as it was exported: beats, and the exclusions.
+TEST_F(ImportTool, ReadsTheProgramsOwnBeatTableWithItsExclusions) {
+  const fs::path file = Write("beats.csv",
+                              "time_s,rr_ms,excluded,suspicious\n0.000,800.0,0,0\n"
+                              "0.800,810.0,1,0\n1.610,790.0,0,1\n2.400,,0,0\n");
+  const TRun run = RunProgram("velmora-import", Quoted(participant_) + " " + Quoted(file));
+  ASSERT_EQ(run.Status, 0) << run.Out;
+  TRRList beats;
+  std::string error;
+  ASSERT_TRUE(LoadRecordingBeats((participant_ / "Testblock0001").string() + "/", beats, error))
+      << error;
+  ASSERT_EQ(beats.size(), 4u);
+  EXPECT_NEAR(beats[3].Rtime, 2400.0, 0.01);
+  EXPECT_FALSE(beats[0].IsBad);
+  EXPECT_TRUE(beats[1].IsBad);
+  EXPECT_FALSE(beats[2].IsBad);
+}
+
 // Spreadsheets save "Unicode text" as UTF-16 with a byte-order mark.
 TEST_F(ImportTool, ReadsAUtf16Table) {
   std::string utf16 = "\xFF\xFE";

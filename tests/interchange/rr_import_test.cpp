@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/csv_export.h"
 #include "interchange/rr_import.h"
 
 namespace velmora {
@@ -149,6 +150,39 @@ TEST(RRImport, BeatsStartAtZeroOrLieAtTheGivenTimes) {
       EXPECT_NEAR(from_table[i].Rtime, c.Expected[i], c.Tolerance) << c.Times[0] << " " << i;
     }
   }
+}
+
+TEST(RRImport, ReadsTheProgramsOwnBeatTableBack) {
+  // Beats late on the clock, one interval excluded, the last row without an interval.
+  TRRList written;
+  for (double t : {2000.0, 2800.0, 3610.0, 4400.0, 5230.0}) {
+    written.push_back(TRRData{t, false, false, 0});
+  }
+  written[2].IsBad = true;
+  const std::string csv = BeatsCsv(written);
+  TRRImport import;
+  TRRImportError error;
+  ASSERT_TRUE(ParseRRImport(csv, {}, import, error)) << DescribeImportError(error);
+  EXPECT_EQ(import.Intervals, (std::vector<double>{800, 810, 790, 830}));
+  const TRRList read = ImportedBeats(import);
+  ASSERT_EQ(read.size(), written.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_NEAR(read[i].Rtime, written[i].Rtime - written[0].Rtime, 1e-6) << i;
+    EXPECT_EQ(read[i].IsBad, written[i].IsBad) << i;
+  }
+
+  // An interval on the last row adds its ending beat; an empty one anywhere else is refused.
+  ASSERT_TRUE(ParseRRImport("time_s,rr_ms,excluded,suspicious\n1.000,800.0,0,0\n1.800,810.0,1,0\n",
+                            {}, import, error));
+  ASSERT_EQ(import.BeatTimes.size(), 2u);
+  EXPECT_NEAR(import.BeatTimes[1], 2.61, 1e-9);
+  EXPECT_EQ(ImportedBeats(import)[1].IsBad, true);
+  EXPECT_FALSE(ParseRRImport("time_s,rr_ms,excluded,suspicious\n1.000,,0,0\n1.800,810.0,0,0\n", {},
+                             import, error));
+  EXPECT_EQ(error.Line, 2);
+  EXPECT_FALSE(ParseRRImport("time_s,rr_ms,excluded,suspicious\n1.000,800.0,x,0\n2.000,,0,0\n", {},
+                             import, error));
+  EXPECT_EQ(error.Line, 2);
 }
 
 TEST(RRImport, OfferedColumnsAreTheOnesTheParserFinds) {
