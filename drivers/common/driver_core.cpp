@@ -251,8 +251,10 @@ void DataThread(DEVCB* cb) {
   const uint8_t start = kCmdStartStream;
   FT_STATUS status = SendCommand(cb, &start, 1);
   if (status != FT_OK) {
-    LogStatus("Device %d thread function error: FT_Write returned: ", log_index(), status);
+    // Not running any more before it is said: a Stop after this line finds it stopped.
+    const int index = log_index();
     finish(buffer, event);
+    LogStatus("Device %d thread function error: FT_Write returned: ", index, status);
     return;
   }
 
