@@ -55,6 +55,19 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {u"svf.concl.in4", u"состояние напряжения механизмов адаптации, с тенденцией к повышению активности стресс-реализующих систем"},
     {u"svf.concl.in5", u"состояние выраженного дисстреса с возможностью повреждающего действия на системы и органы избыточной активности"},
     {u"svf.print.concl", u"заключение"},
+    // The course dynamics' conclusion, built from the trends.
+    {u"dyn.concl.period", u"С сессии %1 по сессию %2"},
+    {u"dyn.concl.rose", u"выросли: %1"},
+    {u"dyn.concl.fell", u"снизились: %1"},
+    {u"dyn.concl.level", u"остались в пределах ±%2 %: %1"},
+    {u"dyn.concl.value", u"%1 (%2 → %3)"},
+    {u"dyn.concl.value_span", u"%1 (сессии %4–%5: %2 → %3)"},
+    {u"dyn.concl.margin", u"Рост или снижение — изменение более чем на %1 % от значения первой сессии."},
+    {u"dyn.concl.few", u"Для оценки динамики нужны значения хотя бы двух сессий."},
+    {u"dyn.concl.in", u"индекс напряжения"},
+    {u"dyn.concl.amo", u"амплитуда моды"},
+    {u"dyn.concl.tp", u"общая мощность спектра"},
+    {u"dyn.concl.hfnu", u"HFnu"},
 };
 // clang-format on
 

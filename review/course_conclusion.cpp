@@ -9,37 +9,6 @@
 namespace velmora {
 namespace {
 
-struct TBuiltInText {
-  QStringView Id;
-  QStringView Text;
-};
-
-// clang-format off
-constexpr TBuiltInText kBuiltInTexts[] = {
-    {u"dyn.concl.period", u"С сессии %1 по сессию %2"},
-    {u"dyn.concl.rose", u"выросли: %1"},
-    {u"dyn.concl.fell", u"снизились: %1"},
-    {u"dyn.concl.level", u"остались в пределах ±%2 %: %1"},
-    {u"dyn.concl.value", u"%1 (%2 → %3)"},
-    {u"dyn.concl.value_span", u"%1 (сессии %4–%5: %2 → %3)"},
-    {u"dyn.concl.margin", u"Рост или снижение — изменение более чем на %1 % от значения первой сессии."},
-    {u"dyn.concl.few", u"Для оценки динамики нужны значения хотя бы двух сессий."},
-    {u"dyn.concl.in", u"индекс напряжения"},
-    {u"dyn.concl.amo", u"амплитуда моды"},
-    {u"dyn.concl.tp", u"общая мощность спектра"},
-    {u"dyn.concl.hfnu", u"HFnu"},
-};
-// clang-format on
-
-QString Text(const TTextLookup& texts, QStringView id) {
-  QString builtIn;
-  for (const auto& text : kBuiltInTexts) {
-    if (text.Id == id)
-      builtIn = text.Text.toString();
-  }
-  return texts ? texts(id, builtIn) : builtIn;
-}
-
 QStringView NameId(TCourseIndex index) {
   switch (index) {
     case TCourseIndex::IN:
@@ -68,7 +37,7 @@ std::optional<TCourseChange> CourseChangeOf(TCourseIndex index,
 
 QString CourseConclusionText(const std::vector<TCourseChange>& changes, const TTextLookup& texts) {
   if (changes.empty())
-    return Text(texts, u"dyn.concl.few");
+    return ConclusionText(texts, u"dyn.concl.few");
   const int firstSession =
       std::min_element(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
         return a.FirstSession < b.FirstSession;
@@ -81,12 +50,12 @@ QString CourseConclusionText(const std::vector<TCourseChange>& changes, const TT
   QStringList fell;
   QStringList level;
   for (const TCourseChange& change : changes) {
-    const QString name = Text(texts, NameId(change.Index));
+    const QString name = ConclusionText(texts, NameId(change.Index));
     // The sessions are named where this index's differ from the sentence's.
     const QString item =
         change.FirstSession == firstSession && change.LastSession == lastSession
-            ? Text(texts, u"dyn.concl.value").arg(name, change.FirstText, change.LastText)
-            : Text(texts, u"dyn.concl.value_span")
+            ? ConclusionText(texts, u"dyn.concl.value").arg(name, change.FirstText, change.LastText)
+            : ConclusionText(texts, u"dyn.concl.value_span")
                   .arg(name, change.FirstText, change.LastText,
                        QString::number(change.FirstSession), QString::number(change.LastSession));
     switch (norms::TrendOf(change.First, change.Last)) {
@@ -104,15 +73,16 @@ QString CourseConclusionText(const std::vector<TCourseChange>& changes, const TT
   const QString percent = QString::number(std::lround(norms::kTrendMargin * 100));
   QStringList groups;
   if (!rose.isEmpty())
-    groups << Text(texts, u"dyn.concl.rose").arg(rose.join(QStringLiteral(", ")));
+    groups << ConclusionText(texts, u"dyn.concl.rose").arg(rose.join(QStringLiteral(", ")));
   if (!fell.isEmpty())
-    groups << Text(texts, u"dyn.concl.fell").arg(fell.join(QStringLiteral(", ")));
+    groups << ConclusionText(texts, u"dyn.concl.fell").arg(fell.join(QStringLiteral(", ")));
   if (!level.isEmpty())
-    groups << Text(texts, u"dyn.concl.level").arg(level.join(QStringLiteral(", ")), percent);
-  return Text(texts, u"dyn.concl.period")
+    groups
+        << ConclusionText(texts, u"dyn.concl.level").arg(level.join(QStringLiteral(", ")), percent);
+  return ConclusionText(texts, u"dyn.concl.period")
              .arg(QString::number(firstSession), QString::number(lastSession)) +
          u' ' + groups.join(QStringLiteral("; ")) + QStringLiteral(". ") +
-         Text(texts, u"dyn.concl.margin").arg(percent);
+         ConclusionText(texts, u"dyn.concl.margin").arg(percent);
 }
 
 }  // namespace velmora
