@@ -14,6 +14,12 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core xdotool imagemagick openbox
   poppler-utils
   libssl-dev
+  qt6-connectivity-dev bluez dbus python3-dbusmock
+  libsamplerate0-dev
+  qt6-translations-l10n
+  dpkg-dev fakeroot lintian appstream help2man desktop-file-utils
+  pybind11-dev python3-pybind11 python3-dev python3-pytest python3-pandas
+  python3-dask python3-distributed
 )
 
 missing=()
