@@ -12,6 +12,11 @@ QString LoadLanguage(const QString& programFolder) {
   return TCurrentLanguage::Get().Warning;
 }
 
+QString LoadLanguage(const TProgramPaths& paths) {
+  TCurrentLanguage::Set(LoadLanguageFrom(paths.ProgramFolder, ChosenLanguage(paths)));
+  return TCurrentLanguage::Get().Warning;
+}
+
 QString LangText(QStringView id, const QString& def) {
   return TCurrentLanguage::Get().Table.Lookup(id, def);
 }

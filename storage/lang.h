@@ -7,11 +7,15 @@
 #include <QString>
 #include <QStringView>
 
+#include "storage/program_paths.h"
+
 namespace velmora {
 
 // Builds the table for the program in `programFolder` (once, before any window). Returns
 // the text to show in a message box titled "Language warning", empty when all went well.
 QString LoadLanguage(const QString& programFolder);
+// The same for the running program, in the language the user chose (ChosenLanguage).
+QString LoadLanguage(const TProgramPaths& paths);
 
 // The translation of `id` with "^n" turned into CR LF; `def` when there is none.
 QString LangText(QStringView id, const QString& def = QString());
