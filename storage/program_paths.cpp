@@ -113,7 +113,7 @@ TProgramPaths ChooseProgramPaths(const QString& executablePath) {
 }
 
 void InitProgramPaths(const QString& executablePath) {
-  TCurrentPaths::Set(ChooseProgramPaths(executablePath));
+  TCurrentPaths::Set(MakeProgramPaths(executablePath));
 }
 
 QByteArray NativeExecutablePath() {

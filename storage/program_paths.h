@@ -53,8 +53,8 @@ bool IsWritableFolder(const QString& folder);
 // while it is writable, otherwise the user's data folder from the environment.
 TProgramPaths ChooseProgramPaths(const QString& executablePath);
 
-// Fixes the layout for the rest of the run (start-up; tests set their own). Chooses the
-// data folder as ChooseProgramPaths does, but creates nothing.
+// Fixes the layout of MakeProgramPaths, writes in the program folder, for the rest of the
+// run (tests, the screenshot program).
 void InitProgramPaths(const QString& executablePath);
 
 // The running program's executable as the system names it (/proc/self/exe).
