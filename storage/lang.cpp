@@ -1,6 +1,7 @@
 #include "storage/lang.h"
 
 #include "storage/language_loader.h"
+#include "storage/program_paths.h"
 #include "storage/run_value.h"
 
 namespace velmora {

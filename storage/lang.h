@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringView>
 
-#include "storage/program_paths.h"
-
 namespace velmora {
+
+struct TProgramPaths;
 
 // Builds the table for the program in `programFolder` (once, before any window). Returns
 // the text to show in a message box titled "Language warning", empty when all went well.

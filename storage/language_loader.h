@@ -7,9 +7,10 @@
 #include <QString>
 
 #include "storage/language_table.h"
-#include "storage/program_paths.h"
 
 namespace velmora {
+
+struct TProgramPaths;
 
 struct TLanguageLoad {
   QString Folder;                            // language folder with "/", empty when none
