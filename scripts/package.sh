@@ -13,5 +13,7 @@ fi
 # only the program was built).
 cmake --build "$BUILD_DIR" --target velmora_package_files >/dev/null
 rm -f "$BUILD_DIR"/package/velmora_*.deb
+# The staged program folder of the last run is read-only, as packed: let CPack clear it.
+chmod -R u+w "$BUILD_DIR/_CPack_Packages" 2>/dev/null || true
 (cd "$BUILD_DIR" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 ls "$BUILD_DIR"/package/velmora_*_amd64.deb

@@ -17,7 +17,8 @@ fail() {
 
 tools=(velmora-hrv velmora-ecg velmora-emu velmora-report velmora-import velmora-export
   velmora-record)
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+listing=$(dpkg-deb -c "$deb")
+contents=$(awk '{print $6}' <<<"$listing")
 expected=(./usr/bin/velmora ./usr/lib/velmora/Velmora
   ./usr/share/applications/org.velmora.Velmora.desktop
   ./usr/share/metainfo/org.velmora.Velmora.metainfo.xml
@@ -30,6 +31,8 @@ done
 for file in "${expected[@]}"; do
   grep -qxF "$file" <<<"$contents" || fail "$file is missing from the package"
 done
+grep -qE '^dr-xr-xr-x .* \./usr/lib/velmora/$' <<<"$listing" ||
+  fail "the program folder /usr/lib/velmora is not read-only (0555) in the package"
 if grep -qE '/(DB|DATA)/.|\.log$|Options\.dat$' <<<"$contents"; then
   fail "the package holds files a run of the program wrote"
 fi
@@ -47,7 +50,7 @@ dpkg-deb -x "$deb" "$root/fs"
 appstreamcli validate --no-net "$root/fs/usr/share/metainfo/org.velmora.Velmora.metainfo.xml"
 desktop-file-validate "$root/fs/usr/share/applications/org.velmora.Velmora.desktop"
 
-# Installed as a package installs it: the program folder belongs to no one who runs it.
+# Read-only as installed (the folder itself is 0555 in the package; its contents too here).
 chmod -R a-w "$root/fs/usr/lib/velmora"
 mkdir "$root/home" "$root/work"
 version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
