@@ -123,7 +123,10 @@ bool TDevice::Open() {
     return false;  // the handle stays for the next Close
   }
   if (Options.DeviceWriteEmuData) {
-    Capture.Open(ProgramFile(kEcgEmulationFile));
+    // An installed program's folder is read-only: the capture goes to the data folder.
+    const QString folder =
+        Options.CaptureFolder.isEmpty() ? Options.ProgramFolder : Options.CaptureFolder;
+    Capture.Open(QDir(folder).filePath(QString::fromUtf16(kEcgEmulationFile)));
   }
   return true;
 }

@@ -48,6 +48,7 @@ inline constexpr char kMiniDriverFile[] = "pulsor.so";
 // playback, and how to show the "Error Load Proc -" message box.
 struct TDeviceOptions {
   QString ProgramFolder;
+  QString CaptureFolder;                   // where "device.emu" is captured; empty: ProgramFolder
   bool EmulationDevice = false;            // "EmulationDevice" = "1"
   bool DeviceWriteEmuData = false;         // "DeviceWriteEmuData" = "1"
   const TMonotonicClock* Clock = nullptr;  // null: the steady clock

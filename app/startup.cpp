@@ -13,7 +13,7 @@ namespace velmora {
 
 QString InitialiseUnits(const QString& executablePath) {
   InitProgramPaths(executablePath);
-  return LoadLanguage(ProgramPaths().ProgramFolder);
+  return LoadLanguage(ProgramPaths());
 }
 
 void ShowLanguageWarning(const QString& text) {
@@ -45,7 +45,7 @@ int RunVelmora(QApplication& app) {
     ShowStartupError(error);
     return 2;
   }
-  const QString warning = LoadLanguage(ProgramPaths().ProgramFolder);
+  const QString warning = LoadLanguage(ProgramPaths());
   if (!warning.isEmpty()) {
     ShowLanguageWarning(warning);
   }

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "game/game_window.h"
+#include "storage/language_loader.h"
+#include "storage/program_paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -43,12 +45,19 @@ int main(int argc, char** argv) {
   if (!ok || options.TrialSeconds <= 0) {
     options.TrialSeconds = 120;
   }
-  // The program folder is two levels up: "<program>/GAMES/Trail Sprint/".
-  options.Language = parser.isSet(language) ? parser.value(language)
-                                            : velmora::game::TGameTexts::LanguageOf(QDir::cleanPath(
-                                                  gameFolder.filePath(QStringLiteral("../.."))));
-  options.DataFolder =
-      parser.isSet(data) ? parser.value(data) : gameFolder.filePath(QStringLiteral("DATA"));
+  // The program folder is two levels up: "<program>/GAMES/Trail Sprint/". Its paths say
+  // which language the user chose and where the results go (an installed, read-only
+  // program writes them into the user's data folder).
+  const velmora::TProgramPaths paths = velmora::ChooseProgramPaths(
+      QDir::cleanPath(gameFolder.filePath(QStringLiteral("../../Velmora"))));
+  options.Language =
+      parser.isSet(language) ? parser.value(language) : velmora::ChosenLanguage(paths);
+  const QString results = paths.WritePlace(
+      QDir(paths.ProgramFolder).relativeFilePath(gameFolder.filePath(QStringLiteral("DATA"))));
+  if (paths.HasSeparateDataFolder()) {
+    QDir().mkpath(results);  // a failure is the results file's to report
+  }
+  options.DataFolder = parser.isSet(data) ? parser.value(data) : results;
   options.Demo = parser.isSet(demo);
 
   velmora::game::TGameWindow window(options);

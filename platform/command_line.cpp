@@ -1,9 +1,20 @@
 #include "platform/command_line.h"
 
+#include <cstring>
 #include <exception>
 #include <iostream>
 
+#include "platform/version.h"
+
 namespace velmora::tools {
+
+bool PrintVersionIfAsked(std::string_view program, int argc, char** argv) {
+  if (argc != 2 || std::strcmp(argv[1], "--version") != 0) {
+    return false;
+  }
+  std::cout << program << ' ' << kVersion << '\n' << std::flush;
+  return true;
+}
 
 void ReportError(std::string_view program, std::string_view message) {
   std::cerr << program << ": " << message << '\n';

@@ -25,6 +25,10 @@ inline constexpr int kExitFailed = 2;
 // "program: message" on stderr.
 void ReportError(std::string_view program, std::string_view message);
 
+// True when the command line is exactly "--version": the program's name and version are
+// then printed on stdout ("velmora-hrv 0.1"), and the program ends with kExitOk.
+bool PrintVersionIfAsked(std::string_view program, int argc, char** argv);
+
 // Text from a file made safe to print on a terminal: control characters and bytes from
 // 0x80 on are written as \xHH, and at most maxBytes of it are shown ("..." after).
 std::string Printable(std::string_view text, std::size_t maxBytes = 40);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test:
-#  1. the full build (gcc, warnings as errors): GoogleTest and Qt Test (offscreen);
+#  1. the full build (gcc, warnings as errors): GoogleTest and Qt Test (offscreen), then
+#     its Debian package, checked (scripts/package_check.sh);
 #  2. the libraries and their tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #     (clang), with the libFuzzer targets run for a bounded time.
 set -euo pipefail
@@ -13,6 +14,9 @@ bash scripts/install-deps.sh
 echo "== full build and tests"
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$JOBS"
+
+echo "== Debian package of the full build"
+bash scripts/package_check.sh
 
 echo "== sanitizer build (ASan + UBSan) of the libraries, their tests and fuzzers"
 LAUNCHER=()

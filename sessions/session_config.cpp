@@ -9,6 +9,7 @@ namespace velmora {
 TDeviceOptions TSessionConfig::DeviceOptions() const {
   TDeviceOptions options;
   options.ProgramFolder = ProgramFolder;
+  options.CaptureFolder = DataFolder;
   options.EmulationDevice = EmulationDevice;
   options.DeviceWriteEmuData = DeviceWriteEmuData;
   options.Clock = Clock;
@@ -22,6 +23,7 @@ TSessionConfig SessionConfigFromSettings() {
   const TSettings& settings = Settings();
   TSessionConfig config;
   config.ProgramFolder = ProgramPaths().ProgramFolder;
+  config.DataFolder = ProgramPaths().DataFolder;
   config.DeviceType = settings.DeviceType;
   config.EmulationDevice = settings.EmulationDevice;
   config.DeviceWriteEmuData = settings.DeviceWriteEmuData;

@@ -12,6 +12,7 @@ namespace velmora {
 
 struct TSessionConfig {
   QString ProgramFolder;  // drivers, emulation files, "Pics/", "Sounds/"; ends with "/"
+  QString DataFolder;     // where a "device.emu" capture goes; empty: ProgramFolder
   TDeviceModel DeviceType = TDeviceModel::EcgRecorder;
   bool EmulationDevice = false;
   bool DeviceWriteEmuData = false;

@@ -1,6 +1,7 @@
 #include "storage/lang.h"
 
 #include "storage/language_loader.h"
+#include "storage/program_paths.h"
 #include "storage/run_value.h"
 
 namespace velmora {
@@ -9,6 +10,11 @@ using TCurrentLanguage = TRunValue<TLanguageLoad>;
 
 QString LoadLanguage(const QString& programFolder) {
   TCurrentLanguage::Set(LoadLanguageFrom(programFolder));
+  return TCurrentLanguage::Get().Warning;
+}
+
+QString LoadLanguage(const TProgramPaths& paths) {
+  TCurrentLanguage::Set(LoadLanguageFrom(paths.ProgramFolder, ChosenLanguage(paths)));
   return TCurrentLanguage::Get().Warning;
 }
 

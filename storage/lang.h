@@ -9,9 +9,13 @@
 
 namespace velmora {
 
+struct TProgramPaths;
+
 // Builds the table for the program in `programFolder` (once, before any window). Returns
 // the text to show in a message box titled "Language warning", empty when all went well.
 QString LoadLanguage(const QString& programFolder);
+// The same for the running program, in the language the user chose (ChosenLanguage).
+QString LoadLanguage(const TProgramPaths& paths);
 
 // The translation of `id` with "^n" turned into CR LF; `def` when there is none.
 QString LangText(QStringView id, const QString& def = QString());

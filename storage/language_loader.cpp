@@ -99,6 +99,13 @@ QString SelectedLanguage(const QString& programFolder) {
   return LanguageNamedIn(folder.isEmpty() ? QString() : folder + QStringLiteral("language.ini"));
 }
 
+QString ChosenLanguage(const TProgramPaths& paths) {
+  if (!paths.LanguageChoiceFile.isEmpty() && QFileInfo(paths.LanguageChoiceFile).isFile()) {
+    return LanguageNamedIn(paths.LanguageChoiceFile);
+  }
+  return SelectedLanguage(paths.ProgramFolder);
+}
+
 TLanguageLoad LoadLanguageFrom(const QString& programFolder, const QString& languageName) {
   TLanguageLoad load;
   load.Folder = FindLanguageFolder(programFolder);

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+struct TProgramPaths;
+
 struct TLanguageLoad {
   QString Folder;                            // language folder with "/", empty when none
   QString Name = QStringLiteral("Russian");  // selected language
@@ -25,6 +27,11 @@ QString FindLanguageFolder(const QString& programFolder);
 // folder names, "Russian" when the folder, the file or the line is missing. The game reads
 // it too, so that it speaks the program's language.
 QString SelectedLanguage(const QString& programFolder);
+
+// The language the running program shows: the one the user's own "language.ini" of a
+// separate data folder names (an installed program's folder is read-only), otherwise
+// SelectedLanguage of the program folder.
+QString ChosenLanguage(const TProgramPaths& paths);
 
 // Loads everything for a program in `programFolder`. Never throws; every problem ends up
 // in Warning. A non-empty `languageName` replaces the selection of "language.ini" (the

@@ -7,6 +7,7 @@
 #include "storage/lang.h"
 #include "storage/language_loader.h"
 #include "storage/latin_case.h"
+#include "storage/program_paths.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -60,6 +61,27 @@ TEST_F(LanguageFolderTest, IsSearchedFromTheProgramFolderUpwards) {
   const QString own = MakeLanguage(program_, "", {});
   EXPECT_EQ(FindLanguageFolder(program_), own);
   EXPECT_EQ(FindLanguageFolder(program_.chopped(1)), own);  // without the trailing "/"
+}
+
+// An installed, read-only program cannot have its language.ini edited: the user's own one in
+// the data folder chooses, and the loaded table follows it. A writable program folder keeps
+// its Language/language.ini as the only choice.
+TEST_F(LanguageFolderTest, UsersLanguageIniInTheDataFolderChoosesTheLanguage) {
+  MakeLanguage(program_, "Language=Russian\r\n", {"main.xls"});
+  const QString data = root_.path() + QStringLiteral("/data/");
+  ASSERT_TRUE(QDir().mkpath(data));
+  const TProgramPaths installed = MakeProgramPaths(program_ + QStringLiteral("Velmora"), data);
+  const TProgramPaths portable = MakeProgramPaths(program_ + QStringLiteral("Velmora"));
+
+  EXPECT_EQ(ChosenLanguage(installed), "Russian") << "no choice of the user yet";
+  Write(data + QStringLiteral("language.ini"), "Language=English\r\n");
+  EXPECT_EQ(ChosenLanguage(installed), "English");
+  EXPECT_EQ(ChosenLanguage(portable), "Russian");
+
+  EXPECT_EQ(LoadLanguage(installed), QString());
+  EXPECT_EQ(LanguageName(), "English");
+  EXPECT_EQ(LoadLanguage(portable), QString());
+  EXPECT_EQ(LanguageName(), "Russian");
 }
 
 TEST_F(LanguageFolderTest, MissingFolderOrIniLeavesRussianAndAnEmptyTable) {

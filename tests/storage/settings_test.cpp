@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,123 @@ TEST(ProgramPaths, FolderWhosePathIsNotTextStopsWithAMessage) {
     }
     EXPECT_NE(out, "/\n") << "never the root folder";
   }
+}
+
+// What the program writes goes to the data folder: the program folder itself by default,
+// or the one given (an installed, read-only copy's user folder); shipped files stay where
+// the executable is.
+TEST(ProgramPaths, WritesGoToTheDataFolderReadsStayInTheProgramFolder) {
+  const TProgramPaths inPlace = MakeProgramPaths(QStringLiteral("/opt/velmora/Velmora"));
+  EXPECT_EQ(inPlace.DataFolder, "/opt/velmora/");
+  EXPECT_FALSE(inPlace.HasSeparateDataFolder());
+  EXPECT_EQ(inPlace.LanguageChoiceFile, "") << "Language/language.ini is the choice";
+  EXPECT_EQ(inPlace.WritePlace(QStringLiteral("GAMES/Trail Sprint/DATA")),
+            "/opt/velmora/GAMES/Trail Sprint/DATA");
+
+  const TProgramPaths user = MakeProgramPaths(QStringLiteral("/usr/lib/velmora/Velmora"),
+                                              QStringLiteral("/home/u/.local/share/velmora"));
+  EXPECT_TRUE(user.HasSeparateDataFolder());
+  EXPECT_EQ(user.DataFolder, "/home/u/.local/share/velmora/");
+  EXPECT_EQ(user.DBRoot, "/home/u/.local/share/velmora/DB/");
+  EXPECT_EQ(user.PasswordFile, "/home/u/.local/share/velmora/Options.dat");
+  EXPECT_EQ(user.LanguageChoiceFile, "/home/u/.local/share/velmora/language.ini");
+  EXPECT_EQ(user.WritePlace(QStringLiteral("GAMES/Trail Sprint/DATA")),
+            "/home/u/.local/share/velmora/GAMES/Trail Sprint/DATA");
+  EXPECT_EQ(user.OptionsFile, "/usr/lib/velmora/options.ini");
+  EXPECT_EQ(user.SoundsFolder, "/usr/lib/velmora/Sounds/");
+  EXPECT_EQ(user.ResFolder, "/usr/lib/velmora/res/");
+  EXPECT_EQ(user.HelpFile, "/usr/lib/velmora/Velmora.chm");
+
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/x/data", "/home/u", "/x/data/velmora/"},
+      {"/x/data/", "", "/x/data/velmora/"},
+      {"", "/home/u", "/home/u/.local/share/velmora/"},
+      {"relative/data", "/home/u", "/home/u/.local/share/velmora/"},  // ignored, as XDG says
+      {"", "", ""},
+      {"", "relative", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UserDataFolder(QString::fromUtf8(c.xdg), QString::fromUtf8(c.home)), c.folder)
+        << c.xdg << " | " << c.home;
+  }
+}
+
+// The permission bits decide, for root too: CI and packages run as root, and a folder made
+// read-only must never be written.
+TEST(ProgramPaths, AFolderIsWritableByItsPermissionBits) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QByteArray base = QFile::encodeName(temp.path());
+  ASSERT_EQ(::mkdir(base + "/open", 0755), 0);
+  ASSERT_EQ(::mkdir(base + "/shut", 0755), 0);
+  ASSERT_EQ(::chmod(base + "/shut", 0555), 0);
+  QFile file(temp.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(IsWritableFolder(temp.filePath(QStringLiteral("open"))));
+  EXPECT_FALSE(IsWritableFolder(temp.filePath(QStringLiteral("shut"))));
+  EXPECT_FALSE(IsWritableFolder(temp.filePath(QStringLiteral("file"))));
+  EXPECT_FALSE(IsWritableFolder(temp.filePath(QStringLiteral("missing"))));
+  ::chmod(base + "/shut", 0755);  // so that the temporary folder can be removed
+}
+
+// The start-up of a program in a writable folder keeps everything there and stays in the
+// current folder; in a read-only folder it makes the user's data folder (private), works
+// in it (the drivers' logs land there) and writes nothing beside the program.
+TEST(ProgramPaths, StartUpChoosesTheDataFolderByTheProgramFolder) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const std::string base = temp.path().toStdString();
+  const std::string program = base + "/program";
+  const std::string home = base + "/home";
+  const std::string work = base + "/work";
+  for (const std::string& folder : {program, home, work}) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  }
+  std::filesystem::copy_file(VELMORA_PROGRAM_FOLDER_PROBE, program + "/probe");
+  auto run = [&](const std::string& environment, std::string* out) {
+    const std::string command = "cd '" + work + "' && env -u XDG_DATA_HOME HOME='" + home + "' " +
+                                environment + " '" + program + "/probe' --data 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out->append(buffer, got);
+    return WEXITSTATUS(::pclose(pipe));
+  };
+
+  std::string out;
+  EXPECT_EQ(run("", &out), 0) << out;
+  EXPECT_EQ(out, program + "/\n" + program + "/\n" + work + "\n");
+  EXPECT_FALSE(std::filesystem::exists(home + "/.local")) << "nothing made in a portable run";
+
+  ASSERT_EQ(::chmod(program.c_str(), 0555), 0);
+  const std::string data = home + "/.local/share/velmora";
+  out.clear();
+  EXPECT_EQ(run("", &out), 0) << out;
+  EXPECT_EQ(out, program + "/\n" + data + "/\n" + data + "\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(data.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  out.clear();
+  EXPECT_EQ(run("XDG_DATA_HOME='" + base + "/xdg'", &out), 0) << out;
+  EXPECT_EQ(out, program + "/\n" + base + "/xdg/velmora/\n" + base + "/xdg/velmora\n");
+
+  // A data folder that cannot be made (a HOME that is a file, which stops root too) stops
+  // the start with the reason.
+  { std::ofstream(base + "/file") << "x"; }
+  out.clear();
+  EXPECT_EQ(run("HOME='" + base + "/file'", &out), 2) << out;
+  EXPECT_NE(out.find("cannot be created"), std::string::npos) << out;
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(program))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"probe"}) << "nothing written beside the program";
+  EXPECT_TRUE(std::filesystem::is_empty(work)) << "nothing written in the current folder";
+  ::chmod(program.c_str(), 0755);
 }
 
 // One "options.ini" (or none) and the settings it must give.

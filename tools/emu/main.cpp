@@ -104,5 +104,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (velmora::tools::PrintVersionIfAsked(kProgram, argc, argv)) {
+    return velmora::tools::kExitOk;
+  }
   return velmora::tools::RunTool(kProgram, Run, argc, argv);
 }

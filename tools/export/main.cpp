@@ -112,6 +112,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (velmora::tools::PrintVersionIfAsked(kProgram, argc, argv)) {
+    return velmora::tools::kExitOk;
+  }
   QCoreApplication app(argc, argv);
   try {
     return Run(argc, argv);

@@ -17,6 +17,7 @@
 
 #include "examination/import_examination.h"
 #include "interchange/rr_import.h"
+#include "platform/command_line.h"
 #include "platform/text_codec.h"
 #include "platform/whole_file.h"
 
@@ -103,6 +104,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (velmora::tools::PrintVersionIfAsked(kProgram, argc, argv)) {
+    return velmora::tools::kExitOk;
+  }
   QCoreApplication app(argc, argv);  // QString's file names need the locale's codec
   try {
     return Run(argc, argv);

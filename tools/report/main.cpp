@@ -205,6 +205,9 @@ static void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QStrin
 }
 
 int main(int argc, char** argv) {
+  if (velmora::tools::PrintVersionIfAsked("velmora-report", argc, argv)) {
+    return velmora::tools::kExitOk;
+  }
   // Reports are made where no display may be: charts and text are drawn off screen.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtNotes);
