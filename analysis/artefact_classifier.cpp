@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace velmora {
 
@@ -31,29 +32,28 @@ constexpr std::array<std::string_view, kArtefactKinds> kKindNames = {"ectopic", 
 // one removal of at most a window's length instead of sorting it anew.
 class TSlidingOrder {
  public:
-  void Insert(double value) {
-    sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), value), value);
-  }
+  void Insert(double value) { sorted_.insert(sorted_.begin() + Bound(value, true), value); }
   // Takes `out` out and `in` in with one shift of the values between their places.
   void Replace(double out, double in) {
-    auto from = std::lower_bound(sorted_.begin(), sorted_.end(), out);
-    if (from == sorted_.end()) {
+    const std::size_t from = Bound(out, false);
+    if (from == sorted_.size()) {
       Insert(in);
       return;
     }
-    auto to = std::upper_bound(sorted_.begin(), sorted_.end(), in);
+    const std::size_t to = Bound(in, true);
+    double* data = sorted_.data();
     if (to > from) {
-      std::move(from + 1, to, from);  // everything between moves down one place
-      *(to - 1) = in;
+      std::move(data + from + 1, data + to, data + from);  // those between move down one
+      data[to - 1] = in;
     } else {
-      std::move_backward(to, from, from + 1);  // everything between moves up one place
-      *to = in;
+      std::move_backward(data + to, data + from, data + from + 1);  // ... or up one
+      data[to] = in;
     }
   }
   void Erase(double value) {
-    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), value);
-    if (it != sorted_.end()) {
-      sorted_.erase(it);
+    const std::size_t at = Bound(value, false);
+    if (at != sorted_.size()) {
+      sorted_.erase(sorted_.begin() + static_cast<std::ptrdiff_t>(at));
     }
   }
   // The p-quantile with linear interpolation between order statistics.
@@ -71,13 +71,35 @@ class TSlidingOrder {
   }
 
  private:
+  // The first place whose value is not below `value` (after: above it). Halving without
+  // branches: the comparisons of a sliding window are unpredictable, and this search runs
+  // a few hundred thousand times per series.
+  std::size_t Bound(double value, bool after) const {
+    std::size_t length = sorted_.size();
+    if (length == 0) {
+      return 0;
+    }
+    const double* base = sorted_.data();
+    while (length > 1) {
+      const std::size_t half = length / 2;
+      const bool right = after ? !(value < base[half]) : base[half] < value;
+      base += right ? half : 0;
+      length -= half;
+    }
+    const bool right = after ? !(value < *base) : *base < value;
+    return static_cast<std::size_t>(base - sorted_.data()) + (right ? 1 : 0);
+  }
+
+ private:
   std::vector<double> sorted_;
 };
 
 // Applies `take` to the ordered window of `values` centred on each index (cut at the ends).
-template <typename Take>
-std::vector<double> Centred(const std::vector<double>& values, std::size_t half, Take take) {
-  const std::size_t n = values.size();
+template <typename Take, typename Project = std::identity>
+std::vector<double> Centred(const std::vector<double>& input, std::size_t half, Take take,
+                            Project project = {}) {
+  const auto values = [&](std::size_t i) { return project(input[i]); };
+  const std::size_t n = input.size();
   std::vector<double> out(n);
   TSlidingOrder window;
   std::size_t end = 0;  // one past the last value in the window
@@ -85,13 +107,15 @@ std::vector<double> Centred(const std::vector<double>& values, std::size_t half,
     const bool leaves = i > half;
     const bool enters = end < n;
     if (leaves && enters) {
-      window.Replace(values[i - half - 1], values[end++]);
+      window.Replace(values(i - half - 1), values(end));
+      ++end;
     } else {
       while (end < n && end <= i + half) {
-        window.Insert(values[end++]);
+        window.Insert(values(end));
+        ++end;
       }
       if (leaves) {
-        window.Erase(values[i - half - 1]);
+        window.Erase(values(i - half - 1));
       }
     }
     out[i] = take(window);
@@ -106,13 +130,13 @@ std::vector<double> CentredMedian(const std::vector<double>& values) {
 
 // 5.2 x the quartile deviation of |values| around each index, never below the floor.
 std::vector<double> CentredThreshold(const std::vector<double>& values) {
-  std::vector<double> magnitudes(values.size());
-  std::transform(values.begin(), values.end(), magnitudes.begin(),
-                 [](double v) { return std::fabs(v); });
-  return Centred(magnitudes, kThresholdHalfWindow, [](const TSlidingOrder& window) {
-    const double deviation = (window.Quantile(0.75) - window.Quantile(0.25)) / 2.0;
-    return std::max(kThresholdFactor * deviation, kMinThresholdMs);
-  });
+  return Centred(
+      values, kThresholdHalfWindow,
+      [](const TSlidingOrder& window) {
+        const double deviation = (window.Quantile(0.75) - window.Quantile(0.25)) / 2.0;
+        return std::max(kThresholdFactor * deviation, kMinThresholdMs);
+      },
+      [](double v) { return std::fabs(v); });
 }
 
 bool IsUsable(double rr) {
@@ -209,14 +233,16 @@ std::vector<TArtefact> ClassifyArtefacts(std::span<const double> input) {
     const double d = rr[j] - median[j];
     mrr[j] = d < 0.0 ? 2.0 * d : d;
   }
-  const std::vector<double> th1 = CentredThreshold(drr);
   const std::vector<double> th2 = CentredThreshold(mrr);
-  std::vector<double> nd(m);  // dRR / Th1
-  std::vector<double> nm(m);  // mRR / Th2
-  for (std::size_t j = 0; j < m; ++j) {
-    nd[j] = drr[j] / th1[j];
-    nm[j] = mrr[j] / th2[j];
+  {
+    const std::vector<double> th1 = CentredThreshold(drr);
+    for (std::size_t j = 0; j < m; ++j) {
+      drr[j] /= th1[j];
+      mrr[j] /= th2[j];
+    }
   }
+  const std::vector<double>& nd = drr;  // dRR / Th1 from here on
+  const std::vector<double>& nm = mrr;  // mRR / Th2
   // Beyond the ends the series is taken as unchanged.
   const auto d = [&](std::size_t j, int offset) {
     const auto k = static_cast<std::ptrdiff_t>(j) + offset;

@@ -17,25 +17,23 @@ std::vector<TArtefact> Classify(std::span<const double> rr, const TArtefactMetho
   return method.Threshold ? ThresholdArtefacts(rr, *method.Threshold) : ClassifyArtefacts(rr);
 }
 
-// Where a displaced beat ending interval i goes. Its own two intervals are both wrong, so
-// the interval it ends is interpolated from the nearest trusted intervals (none that this
-// pass corrects or that a corrected beat bounds), two on either side, by the cubic through
-// those four points, and the beat is placed that far after the beat before it. A cubic
-// because the breathing wave bends over the two or three intervals of the gap and a
-// straight line cuts across its crest; through four local points because a spline over
-// the whole series rings beside other artefacts. With fewer trusted points it falls back
-// to the line, then to the one trusted interval. Only this beat moves, so the span between
-// its neighbours, and every other beat, stay as they were.
-double InterpolatedInterval(const std::vector<double>& rr, const std::vector<bool>& trusted,
-                            std::size_t i) {
+// The interval at position x of the series, interpolated over the trusted intervals around
+// the gap [first, last] (none that this pass corrects or that a corrected beat bounds): the
+// cubic through the nearest two on either side. A cubic because the breathing wave bends
+// over the two or three intervals of a gap and a straight line cuts across its crest;
+// through four local points because a spline over the whole series rings beside other
+// artefacts. With fewer trusted points it falls back to the line, then to the one trusted
+// interval there is; 0 when there is none.
+double Interpolated(const std::vector<double>& rr, const std::vector<bool>& trusted,
+                    std::size_t first, std::size_t last, double x) {
   std::vector<std::size_t> points;
-  for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(i) - 1; k >= 0 && points.size() < 2; --k) {
-    if (trusted[static_cast<std::size_t>(k)]) {
-      points.insert(points.begin(), static_cast<std::size_t>(k));
+  for (std::size_t k = first; k-- > 0 && points.size() < 2;) {
+    if (trusted[k]) {
+      points.insert(points.begin(), k);
     }
   }
   const std::size_t before = points.size();
-  for (std::size_t k = i + 2; k < rr.size() && points.size() < before + 2; ++k) {
+  for (std::size_t k = last + 1; k < rr.size() && points.size() < before + 2; ++k) {
     if (trusted[k]) {
       points.push_back(k);
     }
@@ -49,8 +47,8 @@ double InterpolatedInterval(const std::vector<double>& rr, const std::vector<boo
   if (points.size() < 4) {  // a line through the nearest point on each side
     const std::size_t a = points[before - 1];
     const std::size_t b = points[before];
-    const double w = (static_cast<double>(i) - static_cast<double>(a)) /
-                     (static_cast<double>(b) - static_cast<double>(a));
+    const double w =
+        (x - static_cast<double>(a)) / (static_cast<double>(b) - static_cast<double>(a));
     return rr[a] + (rr[b] - rr[a]) * w;
   }
   double value = 0.0;  // Lagrange form of the cubic through the four points
@@ -58,7 +56,7 @@ double InterpolatedInterval(const std::vector<double>& rr, const std::vector<boo
     double weight = 1.0;
     for (std::size_t q = 0; q < 4; ++q) {
       if (q != p) {
-        weight *= (static_cast<double>(i) - static_cast<double>(points[q])) /
+        weight *= (x - static_cast<double>(points[q])) /
                   (static_cast<double>(points[p]) - static_cast<double>(points[q]));
       }
     }
@@ -67,9 +65,18 @@ double InterpolatedInterval(const std::vector<double>& rr, const std::vector<boo
   return value;
 }
 
-double PlacedTime(const std::vector<double>& t, std::size_t i, double target) {
+// Where a displaced beat ending interval i goes: between its neighbours, splitting the
+// span between them in the ratio of the two intervals interpolated there. Only this beat
+// moves, so the span, and every other beat, stay as they were; and since the span of a
+// displaced beat is right, splitting it leaves no excess that one interval would have to
+// take and hand on to the next pass. Without an interpolation it takes the middle.
+double PlacedTime(const std::vector<double>& t, const std::vector<double>& rr,
+                  const std::vector<bool>& trusted, std::size_t i) {
   const double span = t[i + 2] - t[i];
-  return target > 0.0 && target < span ? t[i] + target : t[i] + span / 2.0;
+  const double own = Interpolated(rr, trusted, i, i + 1, static_cast<double>(i));
+  const double next = Interpolated(rr, trusted, i, i + 1, static_cast<double>(i + 1));
+  const double share = own > 0.0 && next > 0.0 ? own / (own + next) : 0.5;
+  return t[i] + span * std::clamp(share, 0.1, 0.9);
 }
 
 // The intervals a pass leaves alone: not corrected, not bounded by a beat that moves or
@@ -125,7 +132,7 @@ void ApplyPass(std::vector<double>& t, const std::vector<TArtefact>& artefacts, 
   for (std::size_t a = 0; a < artefacts.size(); ++a) {
     const std::size_t i = artefacts[a].Interval;
     if (i + 2 < placed.size()) {
-      placed[i + 1] = PlacedTime(placed, i, InterpolatedInterval(rr, trusted, i));
+      placed[i + 1] = PlacedTime(placed, rr, trusted, i);
       newTimes[a] = placed[i + 1];
     }
   }
@@ -145,7 +152,7 @@ void ApplyPass(std::vector<double>& t, const std::vector<TArtefact>& artefacts, 
         // Mid-interval for one missed beat; a run is cut into as many equal parts as the
         // interval holds of the interpolated one.
         const double span = t[beat] - t[i];
-        const double target = InterpolatedInterval(rr, trusted, i);
+        const double target = Interpolated(rr, trusted, i, i, static_cast<double>(i));
         const double parts =
             target > 0.0 ? std::clamp(std::round(span / target), 2.0, kMaxMissedRun + 1.0) : 2.0;
         for (auto k = static_cast<std::size_t>(parts) - 1; k >= 1; --k) {
