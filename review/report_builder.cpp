@@ -103,6 +103,7 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
       text("$IMT$", BodyMassIndexText(input.Card.Height, input.Card.Weight, locale, texts)),
       text("$SESSION_DURATION$", SessionDurationText(input.RealSessionDuration, texts)),
       text("$RR_COUNT$", Exact(r, N)),
+      text("$CORRECTED_PCT$", locale.toString(input.CorrectedPercent.value_or(0.0), 'f', 1)),
       text("$MEAN_PULSE$", Exact(r, Pulse)),
       text("$RRNN$", Exact(r, Mean)),
       chart("$CHART_RR$"),

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct TReportInput {
   // The standard indices of the same kept intervals (CalcStandardIndices of the beats the
   // result list was computed from); left empty, each of their placeholders shows a dash.
   TStandardIndices Standard;
+  // The share of beats the applied artefact correction changed, %; none without one.
+  std::optional<double> CorrectedPercent;
 };
 
 // One placeholder and what replaces it: a text, or (IsChart) the named picture.
