@@ -92,13 +92,59 @@ std::vector<bool> Trusted(std::size_t intervals, const std::vector<TArtefact>& a
   return trusted;
 }
 
+// How far a changed beat can change the classification: the 91-interval threshold window
+// (45) over differences from the 11-interval median (5) and the look-ahead of two, rounded
+// up. Classified in a segment reaching this far beyond, an interval within this distance of
+// a change is classified exactly as in the whole series.
+constexpr std::size_t kReach = 64;
+
+// The artefacts of the series near the changed beats only. Everywhere else the series and
+// everything its classification reads are as in the pass before, whose artefacts were all
+// at changed beats: nothing is found there again, and the count is the whole series' count.
+std::vector<TArtefact> ClassifyAround(const std::vector<double>& t,
+                                      const std::vector<std::size_t>& changed,
+                                      const TArtefactMethod& method) {
+  std::vector<TArtefact> found;
+  if (t.size() < 2) {
+    return found;
+  }
+  const std::size_t m = t.size() - 1;  // intervals
+  std::size_t c = 0;
+  while (c < changed.size()) {
+    // A core of intervals around a run of changed beats closer than twice the reach.
+    const std::size_t coreFirst = changed[c] > kReach ? changed[c] - kReach : 0;
+    std::size_t coreLast = std::min(changed[c] + kReach, m - 1);
+    for (++c; c < changed.size() && changed[c] <= coreLast + kReach; ++c) {
+      coreLast = std::min(changed[c] + kReach, m - 1);
+    }
+    const std::size_t first = coreFirst > kReach ? coreFirst - kReach : 0;
+    const std::size_t last = std::min(coreLast + kReach, m - 1);
+    const std::vector<double> rr =
+        IntervalsOf(std::span<const double>(t).subspan(first, last - first + 2));
+    for (const TArtefact& a : Classify(rr, method)) {
+      const std::size_t interval = a.Interval + first;
+      if (interval >= coreFirst && interval <= coreLast) {
+        found.push_back({interval, a.Kind});
+      }
+    }
+  }
+  return found;
+}
+
 // The beats after one pass's edits, built in one sweep. The edits go from the last beat to
 // the first, so each names a beat of the series as it was before the pass.
-std::vector<double> Rebuilt(const std::vector<double>& t, std::span<const TBeatEdit> edits) {
+// `touched` marks the beats a pass corrected or left as they were, `changed` receives
+// where they are in the new series.
+std::vector<double> Rebuilt(const std::vector<double>& t, std::span<const TBeatEdit> edits,
+                            const std::vector<bool>& touched, std::vector<std::size_t>& changed) {
   std::vector<double> next;
   next.reserve(t.size() + edits.size());
+  changed.clear();
   std::size_t e = edits.size();
   for (std::size_t b = 0; b < t.size(); ++b) {
+    if (touched[b]) {
+      changed.push_back(next.size());
+    }
     bool keep = true;
     double value = t[b];
     for (; e > 0 && edits[e - 1].Beat == b; --e) {
@@ -121,7 +167,7 @@ std::vector<double> Rebuilt(const std::vector<double>& t, std::span<const TBeatE
 // Corrects one pass's artefacts from the last to the first, so the indices of those still
 // to come stay valid; appends the edits and what was found.
 void ApplyPass(std::vector<double>& t, const std::vector<TArtefact>& artefacts, int pass,
-               TArtefactCorrection& out) {
+               TArtefactCorrection& out, std::vector<std::size_t>& changed) {
   const std::vector<double> rr = IntervalsOf(t);
   const std::vector<bool> trusted = Trusted(rr.size(), artefacts);
   // Where each moved beat goes, from the first to the last, so a beat that follows another
@@ -137,6 +183,10 @@ void ApplyPass(std::vector<double>& t, const std::vector<TArtefact>& artefacts, 
     }
   }
   const std::size_t firstEdit = out.Edits.size();
+  std::vector<bool> touched(t.size(), false);
+  for (const TArtefact& a : artefacts) {
+    touched[std::min(a.Interval + 1, t.size() - 1)] = true;
+  }
   std::size_t size = t.size();  // as the edits so far leave it
   for (std::size_t a = artefacts.size(); a-- > 0;) {
     const std::size_t i = artefacts[a].Interval;
@@ -187,7 +237,7 @@ void ApplyPass(std::vector<double>& t, const std::vector<TArtefact>& artefacts, 
     }
     out.Found.push_back({artefacts[a].Kind, i, shownAt, pass});
   }
-  t = Rebuilt(t, std::span<const TBeatEdit>(out.Edits).subspan(firstEdit));
+  t = Rebuilt(t, std::span<const TBeatEdit>(out.Edits).subspan(firstEdit), touched, changed);
 }
 
 }  // namespace
@@ -222,18 +272,21 @@ std::vector<double> IntervalsOf(std::span<const double> beatTimesMs) {
 }
 
 TArtefactCorrection CorrectArtefacts(std::span<const double> beatTimesMs,
-                                     const TArtefactMethod& method) {
+                                     const TArtefactMethod& method, bool reclassifyWhole) {
   TArtefactCorrection out;
   out.OriginalBeats = beatTimesMs.size();
   std::vector<double> t(beatTimesMs.begin(), beatTimesMs.end());
   std::size_t previous = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> changed;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    std::vector<TArtefact> artefacts = Classify(IntervalsOf(t), method);
+    const std::vector<TArtefact> artefacts = pass == 0 || reclassifyWhole
+                                                 ? Classify(IntervalsOf(t), method)
+                                                 : ClassifyAround(t, changed, method);
     if (artefacts.empty() || artefacts.size() >= previous) {
       break;
     }
     previous = artefacts.size();
-    ApplyPass(t, artefacts, pass, out);
+    ApplyPass(t, artefacts, pass, out, changed);
     out.Passes = pass + 1;
   }
   // Found in the order the passes met them, ascending within a pass.

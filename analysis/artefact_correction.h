@@ -56,9 +56,12 @@ struct TArtefactCorrection {
   double CorrectedPercent() const;
 };
 
-// Finds and corrects the artefacts of a series of beat times (ms, ascending).
+// Finds and corrects the artefacts of a series of beat times (ms, ascending). Passes after
+// the first classify only around the beats the pass before changed, which gives the same
+// result as classifying the whole series (`reclassifyWhole`, for tests) in a fraction of
+// the time.
 TArtefactCorrection CorrectArtefacts(std::span<const double> beatTimesMs,
-                                     const TArtefactMethod& method);
+                                     const TArtefactMethod& method, bool reclassifyWhole = false);
 
 // The same edits applied to a recording's beats: an inserted beat carries no flags, a
 // deleted one takes its flags along, a moved one keeps them.

@@ -62,7 +62,8 @@ struct TPlaceholderValue {
 // program's own ones, then the standard indices ("$" key "$" for each of StandardKeys(),
 // then the short aliases "$DFA_A1$" and "$DFA_A2$"), whose numbers are written with the
 // locale's decimal separator and a dash where the index is not defined, then the
-// reference ranges.
+// reference ranges, then "$CORRECTED_PCT$" (the share of beats the applied artefact
+// correction changed, 0 without one).
 std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
                                             const TTextLookup& texts);
 

@@ -203,6 +203,49 @@ TEST(ArtefactCorrection, StopsWhenTheCountNoLongerFallsAndReportsThePercentage) 
   EXPECT_EQ(CorrectArtefacts(std::vector<double>{0.0, 300.0}, {}).Times.size(), 2u);
 }
 
+// Later passes classify only around what the pass before changed; on a long series with
+// artefacts of every kind that needs several passes, the result is the whole series' one.
+TEST(ArtefactCorrection, PassesAroundTheChangesGiveTheWholeSeriesResult) {
+  const std::vector<double> clean = CleanTimes(6000);
+  std::vector<double> t;
+  for (std::size_t b = 0; b < clean.size(); ++b) {
+    if (b < 40 || b % 40 != 0 || b + 1 >= clean.size()) {
+      t.push_back(clean[b]);
+      continue;
+    }
+    switch ((b / 40) % 5) {
+      case 0:
+        t.push_back(clean[b] - 0.3 * (clean[b] - clean[b - 1]));
+        break;
+      case 1:
+        t.push_back(clean[b] + 0.3 * (clean[b + 1] - clean[b]));
+        break;
+      case 2:
+        break;
+      case 3:
+        t.push_back(clean[b]);
+        t.push_back(clean[b] + 0.4 * (clean[b + 1] - clean[b]));
+        break;
+      default:
+        t.push_back(clean[b] + 0.15 * (clean[b + 1] - clean[b]));
+        break;
+    }
+  }
+  for (const TArtefactMethod& method :
+       {TArtefactMethod{}, TArtefactMethod{TThresholdLevel::Strong}}) {
+    const TArtefactCorrection around = CorrectArtefacts(t, method);
+    const TArtefactCorrection whole = CorrectArtefacts(t, method, true);
+    EXPECT_GT(whole.Passes, method.Threshold ? 0 : 1);
+    EXPECT_EQ(around.Passes, whole.Passes);
+    EXPECT_EQ(around.Times, whole.Times);
+    EXPECT_EQ(around.Edits.size(), whole.Edits.size());
+    for (int k = 0; k < kArtefactKinds; ++k) {
+      EXPECT_EQ(around.Count(static_cast<TArtefactKind>(k)),
+                whole.Count(static_cast<TArtefactKind>(k)));
+    }
+  }
+}
+
 TEST(ArtefactCorrection, EditsKeepTheFlagsOfTheBeatsTheyLeave) {
   TRRList beats(5);
   for (std::size_t i = 0; i < beats.size(); ++i) {
