@@ -14,8 +14,9 @@ void TExcludeCommand::undo() {
   FDocument.ApplyExcluded(FInterval, !FExcluded);
 }
 
-TInsertBeatCommand::TInsertBeatCommand(ReviewDocument& document, int index, const TRRData& beat)
-    : FDocument(document), FIndex(index), FBeat(beat) {}
+TInsertBeatCommand::TInsertBeatCommand(ReviewDocument& document, int index, const TRRData& beat,
+                                       QUndoCommand* parent)
+    : QUndoCommand(parent), FDocument(document), FIndex(index), FBeat(beat) {}
 
 void TInsertBeatCommand::redo() {
   FDocument.ApplyInsert(FIndex, FBeat);
@@ -29,6 +30,10 @@ TDeleteBeatCommand::TDeleteBeatCommand(ReviewDocument& document, int index)
       FIndex(index),
       FBeat(document.Beats()[static_cast<std::size_t>(index)]) {}
 
+TDeleteBeatCommand::TDeleteBeatCommand(ReviewDocument& document, int index, const TRRData& beat,
+                                       QUndoCommand* parent)
+    : QUndoCommand(parent), FDocument(document), FIndex(index), FBeat(beat) {}
+
 void TDeleteBeatCommand::redo() {
   FDocument.ApplyDelete(FIndex);
 }
@@ -36,14 +41,59 @@ void TDeleteBeatCommand::undo() {
   FDocument.ApplyInsert(FIndex, FBeat);
 }
 
-TMoveBeatCommand::TMoveBeatCommand(ReviewDocument& document, int index, double fromMs, double toMs)
-    : FDocument(document), FIndex(index), FFrom(fromMs), FTo(toMs) {}
+TMoveBeatCommand::TMoveBeatCommand(ReviewDocument& document, int index, double fromMs, double toMs,
+                                   QUndoCommand* parent)
+    : QUndoCommand(parent), FDocument(document), FIndex(index), FFrom(fromMs), FTo(toMs) {}
 
 void TMoveBeatCommand::redo() {
   FDocument.ApplyMove(FIndex, FTo);
 }
 void TMoveBeatCommand::undo() {
   FDocument.ApplyMove(FIndex, FFrom);
+}
+
+TCorrectArtefactsCommand::TCorrectArtefactsCommand(ReviewDocument& document,
+                                                   std::span<const TBeatEdit> edits,
+                                                   double correctedPercent, const QString& text)
+    : FDocument(document), FPercent(correctedPercent) {
+  setText(text);
+  // The beats as each edit will find them, so a deletion keeps the beat it takes away.
+  TRRList beats = document.Beats();
+  for (const TBeatEdit& edit : edits) {
+    const int index = static_cast<int>(edit.Beat);
+    switch (edit.Kind) {
+      case TBeatEditKind::Insert: {
+        TRRData beat;
+        beat.Rtime = edit.TimeMs;
+        new TInsertBeatCommand(document, index, beat, this);
+        break;
+      }
+      case TBeatEditKind::Delete:
+        if (edit.Beat < beats.size()) {
+          new TDeleteBeatCommand(document, index, beats[edit.Beat], this);
+        }
+        break;
+      case TBeatEditKind::Move:
+        new TMoveBeatCommand(document, index, edit.FromMs, edit.TimeMs, this);
+        break;
+    }
+    beats = ApplyBeatEdits(std::move(beats), std::span<const TBeatEdit>(&edit, 1));
+  }
+}
+
+void TCorrectArtefactsCommand::redo() {
+  FDocument.BeginBatch();
+  QUndoCommand::redo();
+  FPreviousPercent = FDocument.CorrectedPercent();
+  FDocument.SetCorrectedPercent(FPercent);
+  FDocument.EndBatch();
+}
+
+void TCorrectArtefactsCommand::undo() {
+  FDocument.BeginBatch();
+  QUndoCommand::undo();
+  FDocument.SetCorrectedPercent(FPreviousPercent);
+  FDocument.EndBatch();
 }
 
 }  // namespace velmora

@@ -1,10 +1,14 @@
 #pragma once
 
 // The undoable beat edits of the review: exclude/include an interval, insert, delete and
-// move a beat marker. Each redo/undo changes the document and recalculates.
+// move a beat marker. Each redo/undo changes the document and recalculates. An automatic
+// artefact correction is one command whose children are these edits.
 
 #include <QUndoCommand>
+#include <optional>
+#include <span>
 
+#include "analysis/artefact_correction.h"
 #include "analysis/rr_data.h"
 
 namespace velmora {
@@ -25,7 +29,8 @@ class TExcludeCommand : public QUndoCommand {
 
 class TInsertBeatCommand : public QUndoCommand {
  public:
-  TInsertBeatCommand(ReviewDocument& document, int index, const TRRData& beat);
+  TInsertBeatCommand(ReviewDocument& document, int index, const TRRData& beat,
+                     QUndoCommand* parent = nullptr);
   void redo() override;
   void undo() override;
 
@@ -38,6 +43,9 @@ class TInsertBeatCommand : public QUndoCommand {
 class TDeleteBeatCommand : public QUndoCommand {
  public:
   TDeleteBeatCommand(ReviewDocument& document, int index);
+  // Deletes `beat`, which will be at `index` when this runs (inside a correction).
+  TDeleteBeatCommand(ReviewDocument& document, int index, const TRRData& beat,
+                     QUndoCommand* parent);
   void redo() override;
   void undo() override;
 
@@ -49,7 +57,8 @@ class TDeleteBeatCommand : public QUndoCommand {
 
 class TMoveBeatCommand : public QUndoCommand {
  public:
-  TMoveBeatCommand(ReviewDocument& document, int index, double fromMs, double toMs);
+  TMoveBeatCommand(ReviewDocument& document, int index, double fromMs, double toMs,
+                   QUndoCommand* parent = nullptr);
   void redo() override;
   void undo() override;
 
@@ -58,6 +67,22 @@ class TMoveBeatCommand : public QUndoCommand {
   int FIndex;
   double FFrom;
   double FTo;
+};
+
+// The edits of one automatic artefact correction, in order, as one undo step: its children
+// are the insert, delete and move commands above, run as one batch so the analysis runs
+// once; it also sets the document's percentage of corrected beats (and undo restores it).
+class TCorrectArtefactsCommand : public QUndoCommand {
+ public:
+  TCorrectArtefactsCommand(ReviewDocument& document, std::span<const TBeatEdit> edits,
+                           double correctedPercent, const QString& text);
+  void redo() override;
+  void undo() override;
+
+ private:
+  ReviewDocument& FDocument;
+  double FPercent;
+  std::optional<double> FPreviousPercent;
 };
 
 }  // namespace velmora

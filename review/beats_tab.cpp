@@ -56,6 +56,9 @@ TBeatsTab::TBeatsTab(ReviewDocument& document, QWidget* parent)
                           u"svf.rr.btn1.hint", QStringLiteral("Отобразить зеркально ЭКГ"));
   btnRecalcRR = addButton("btnRecalcRR", u"svf.rr.btn2", QStringLiteral("Пересчитать RR"),
                           u"svf.rr.btn2.hint", QStringLiteral("Пересчитать RR-интервалы"));
+  btnCorrectArtefacts = addButton(
+      "btnCorrectArtefacts", u"art.btn", QStringLiteral("Исправить артефакты…"), u"art.btn.hint",
+      QStringLiteral("Найти эктопические, пропущенные, лишние и смещённые удары и исправить их"));
   sbSave = addButton("sbSave", u"svf.rr.btn3", QStringLiteral("Сохранить изменения"),
                      u"svf.rr.btn3.hint", QStringLiteral("Сохранить изменение RR-интервалов"));
   sbSave->setEnabled(false);
@@ -165,6 +168,7 @@ void TBeatsTab::ShowRecording() {
   FViewport.Reset(FDocument.LastSampleTime(), range);
   const bool canRecalculate = FDocument.HasEcg() || FDocument.Beats().empty();
   btnRecalcRR->setVisible(canRecalculate);
+  btnCorrectArtefacts->setEnabled(FDocument.Beats().size() >= 3);
   sbInvertECG->setVisible(canRecalculate);
   {
     const QSignalBlocker block(ScrollBar1);

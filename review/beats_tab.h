@@ -3,7 +3,7 @@
 // The first tab of the review: amplitude range, the inversion, recalculation and save
 // buttons, the ECG chart with its beat markers, scroll bar and zoom, the rhythmogram and
 // the scatter plot. It shows the document and follows its signals; the frame handles the
-// three buttons.
+// four buttons.
 
 #include <QWidget>
 
@@ -48,6 +48,7 @@ class TBeatsTab : public QWidget {
   QSpinBox* seMax = nullptr;
   QPushButton* sbInvertECG = nullptr;
   QPushButton* btnRecalcRR = nullptr;
+  QPushButton* btnCorrectArtefacts = nullptr;
   QPushButton* sbSave = nullptr;
   TEcgReviewChart* Chart1 = nullptr;
   QScrollBar* ScrollBar1 = nullptr;

@@ -145,6 +145,9 @@ std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLo
     values.push_back(std::move(value));
   for (auto& value : ReferenceRangeValues(locale))
     values.push_back(std::move(value));
+  // Last: the share of beats the artefact correction changed, with the user's separator.
+  values.push_back(
+      text("$CORRECTED_PCT$", locale.toString(input.CorrectedPercent.value_or(0.0), 'f', 1)));
   return values;
 }
 

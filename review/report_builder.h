@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct TReportInput {
   // The standard indices of the same kept intervals (CalcStandardIndices of the beats the
   // result list was computed from); left empty, each of their placeholders shows a dash.
   TStandardIndices Standard;
+  // The share of beats the applied artefact correction changed, %; none without one.
+  std::optional<double> CorrectedPercent;
 };
 
 // One placeholder and what replaces it: a text, or (IsChart) the named picture.
@@ -59,7 +62,8 @@ struct TPlaceholderValue {
 // program's own ones, then the standard indices ("$" key "$" for each of StandardKeys(),
 // then the short aliases "$DFA_A1$" and "$DFA_A2$"), whose numbers are written with the
 // locale's decimal separator and a dash where the index is not defined, then the
-// reference ranges.
+// reference ranges, then "$CORRECTED_PCT$" (the share of beats the applied artefact
+// correction changed, 0 without one).
 std::vector<TPlaceholderValue> ReportValues(const TReportInput& input, const QLocale& locale,
                                             const TTextLookup& texts);
 

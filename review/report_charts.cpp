@@ -63,6 +63,7 @@ TReportInput ReportInputOf(const ReviewDocument& document, const TReportCard& ca
   input.Standard = CalcStandardIndices(document.Beats());
   input.Card = card;
   input.RealSessionDuration = document.RealSessionDuration();
+  input.CorrectedPercent = document.CorrectedPercent();
   const TReportCharts charts = MakeReportCharts(document, texts);
   input.ChartRR = charts.RR;
   input.ChartSpectrum = charts.Spectrum;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include "analysis/artefact_classifier.h"
 #include "review/beat_rules.h"
 
 namespace velmora {
@@ -18,6 +19,23 @@ inline QColor IntervalStatusColor(TIntervalStatus status) {
       break;
   }
   return {0xA0, 0xA0, 0xFF};  // light blue
+}
+
+// The mark of an artefact kind in the correction preview.
+inline QColor ArtefactKindColor(TArtefactKind kind) {
+  switch (kind) {
+    case TArtefactKind::Ectopic:
+      return {0xD6, 0x28, 0x28};  // red
+    case TArtefactKind::Missed:
+      return {0xF0, 0x8C, 0x00};  // orange
+    case TArtefactKind::Extra:
+      return {0x8E, 0x44, 0xAD};  // purple
+    case TArtefactKind::Long:
+      return {0x1E, 0x8C, 0x3C};  // green
+    case TArtefactKind::Short:
+      break;
+  }
+  return {0x00, 0x8C, 0x9E};  // teal
 }
 
 // Band of a spectral line: VLF sky blue, LF red, HF lime, others grey.

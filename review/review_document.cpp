@@ -45,6 +45,8 @@ void ReviewDocument::Reset() {
   FInvalidRR = false;
   FIsChanged = false;
   FIgnoreInvalidRR = false;
+  FBatchDepth = 0;
+  FCorrectedPercent.reset();
   SetModified(false);
 }
 
@@ -181,14 +183,14 @@ void ReviewDocument::ApplyExcluded(int interval, bool excluded) {
   }
   FBeats[static_cast<std::size_t>(interval)].IsBad = excluded;
   MarkEdited();
-  Recalculate();
+  RecalculateUnlessBatched();
 }
 
 void ReviewDocument::ApplyInsert(int index, const TRRData& beat) {
   index = std::clamp(index, 0, static_cast<int>(FBeats.size()));
   FBeats.insert(FBeats.begin() + index, beat);
   MarkEdited();
-  Recalculate();
+  RecalculateUnlessBatched();
 }
 
 TRRData ReviewDocument::ApplyDelete(int index) {
@@ -199,7 +201,7 @@ TRRData ReviewDocument::ApplyDelete(int index) {
   removed = FBeats[static_cast<std::size_t>(index)];
   FBeats.erase(FBeats.begin() + index);
   MarkEdited();
-  Recalculate();
+  RecalculateUnlessBatched();
   return removed;
 }
 
@@ -209,7 +211,27 @@ void ReviewDocument::ApplyMove(int index, double timeMs) {
   }
   FBeats[static_cast<std::size_t>(index)].Rtime = static_cast<decltype(TRRData::Rtime)>(timeMs);
   MarkEdited();
-  Recalculate();
+  RecalculateUnlessBatched();
+}
+
+void ReviewDocument::BeginBatch() {
+  ++FBatchDepth;
+}
+
+void ReviewDocument::EndBatch() {
+  if (FBatchDepth > 0 && --FBatchDepth == 0) {
+    Recalculate();
+  }
+}
+
+void ReviewDocument::RecalculateUnlessBatched() {
+  if (FBatchDepth == 0) {
+    Recalculate();
+  }
+}
+
+void ReviewDocument::SetCorrectedPercent(std::optional<double> percent) {
+  FCorrectedPercent = percent;
 }
 
 bool ReviewDocument::Save(const QString& ownerName, QString* error) {

@@ -93,6 +93,15 @@ class ReviewDocument : public QObject {
 
   QUndoStack& UndoStack() { return FUndo; }
 
+  // A batch of edits (one automatic correction, done or undone): the edits inside it
+  // recalculate once, when the outermost batch ends.
+  void BeginBatch();
+  void EndBatch();
+  // The beats the applied automatic correction changed, as a percentage of the beats it
+  // found; none while no correction is applied (undone, or another recording).
+  std::optional<double> CorrectedPercent() const { return FCorrectedPercent; }
+  void SetCorrectedPercent(std::optional<double> percent);
+
   // Writes "RR.bfd" and "badrr.dat" for the current beats. On success the document is
   // no longer modified and the undo stack is cleared; on failure both stay, with `error`.
   bool Save(const QString& ownerName, QString* error);
@@ -114,6 +123,7 @@ class ReviewDocument : public QObject {
   void Reset();
   void NegateEcg();
   void MarkEdited();
+  void RecalculateUnlessBatched();
 
   QString FPrefix;
   TEcgSamples FEcg;
@@ -127,6 +137,8 @@ class ReviewDocument : public QObject {
   bool FIsChanged = false;
   bool FIsModified = false;
   bool FIgnoreInvalidRR = false;
+  int FBatchDepth = 0;
+  std::optional<double> FCorrectedPercent;
   QUndoStack FUndo;
 };
 

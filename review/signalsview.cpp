@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "review/artefact_dialog.h"
 #include "review/beats_tab.h"
 #include "review/ecg_parameters_dialog.h"
 #include "review/hint_window.h"
@@ -113,6 +114,8 @@ TfmSignalsview::TfmSignalsview(QWidget* parent, const QString& resFolder) : QWid
   connect(sPageControl1, &QTabWidget::currentChanged, this, &TfmSignalsview::TabChanged);
   connect(sTabSheet1->sbInvertECG, &QPushButton::clicked, this, &TfmSignalsview::InvertEcg);
   connect(sTabSheet1->btnRecalcRR, &QPushButton::clicked, this, &TfmSignalsview::RecalculateBeats);
+  connect(sTabSheet1->btnCorrectArtefacts, &QPushButton::clicked, this,
+          &TfmSignalsview::CorrectArtefacts);
   connect(sTabSheet1->sbSave, &QPushButton::clicked, this, [this] { SaveChanges(false); });
 
   // Undo and redo of beat edits, wherever the focus is inside the frame.
@@ -253,6 +256,15 @@ std::optional<TDetectorChoice> TfmSignalsview::AskDetector() {
   choice.Threshold = static_cast<float>(dialog.Threshold());
   choice.SkipTime = static_cast<float>(dialog.SkipTime());
   return choice;
+}
+
+void TfmSignalsview::CorrectArtefacts() {
+  TfmArtefactCorrection dialog(FDocument.Beats(), this);
+  if (dialog.exec() == QDialog::Accepted) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dialog.Preview().Apply(FDocument, TfmArtefactCorrection::EditText());
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 void TfmSignalsview::RecalculateBeats() {

@@ -55,6 +55,7 @@ class TfmSignalsview : public QWidget {
 
   // The buttons' actions (also for tests, which answer the questions).
   void InvertEcg();
+  void CorrectArtefacts();
   void RecalculateBeats();
   // Export: asks for the file (named after the participant and the date), then writes it.
   void Export(TExportFormat format);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -97,6 +98,11 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   lblStdBusy->setObjectName(QStringLiteral("lblStdBusy"));
   lblStdBusy->hide();
 
+  lblCorrected = new QLabel(this);
+  lblCorrected->setObjectName(QStringLiteral("lblCorrected"));
+  lblCorrected->setWordWrap(true);
+  lblCorrected->hide();
+
   auto* lower = new QHBoxLayout;
   lower->addWidget(chPoincare, 1);
   lower->addWidget(chDfa, 1);
@@ -110,6 +116,7 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
   charts->addLayout(lower, 1);
   auto* side = new QVBoxLayout;
   side->addWidget(tblStandard, 1);
+  side->addWidget(lblCorrected);
   side->addStretch(0);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(charts, 1);
@@ -122,6 +129,14 @@ TStandardTab::TStandardTab(const ReviewDocument& document, QWidget* parent)
 }
 
 void TStandardTab::Refresh() {
+  // Computed on the corrected beats: say how many were changed.
+  const std::optional<double> corrected = FDocument.CorrectedPercent();
+  lblCorrected->setVisible(corrected.has_value());
+  if (corrected) {
+    lblCorrected->setText(
+        LangText(u"art.std.corrected", QStringLiteral("Исправлено артефактов: %1 % ударов"))
+            .arg(QLocale().toString(*corrected, 'f', 1)));
+  }
   FStale = true;
   if (isVisible()) {
     Start();

@@ -41,6 +41,7 @@ class TStandardTab : public QWidget {
   QTableWidget* tblStandard = nullptr;
   QToolButton* btnCopyStandard = nullptr;
   QLabel* lblStdBusy = nullptr;
+  QLabel* lblCorrected = nullptr;  // the share of beats an applied correction changed
 
  signals:
   void shown();  // the charts and the table show the latest result

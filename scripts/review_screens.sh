@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of the review (all six tabs, a hint and the export menu) on a recording made from the
+# Screenshots of the review (all six tabs, a hint, the export menu, the artefact correction) on a recording made from the
 # reference ECG, in Russian and English, at 1600x1000 and 1280x800, under Xvfb.
 # usage: scripts/review_screens.sh [BUILD_DIR]  (PNGs go to BUILD_DIR/screens/review)
 set -euo pipefail

@@ -310,6 +310,60 @@ TEST(HRVTool, PrintsTheFixturesListsAndTableAsBefore) {
   fs::current_path(previous);
 }
 
+// --correct lists the artefacts before the list, which is the list of the corrected beats;
+// the table counts them per kind; a level that does not exist is refused.
+TEST(HRVTool, CorrectListsTheArtefactsAndAnalysesTheCorrectedBeats) {
+  TempFolder folder;
+  std::vector<double> rr;
+  for (int i = 0; i < 300; ++i) {
+    rr.push_back(std::round(850 + 30 * std::sin(i * 1.3) + (i % 5) * 2));
+  }
+  std::vector<double> damaged = rr;
+  damaged[100] += damaged[101];  // a missed beat
+  damaged.erase(damaged.begin() + 101);
+  damaged[199] -= 250;  // an early beat
+  damaged[200] += 250;
+  const auto write = [&](const fs::path& file, const std::vector<double>& values) {
+    std::string text;
+    for (double v : values) {
+      text += std::to_string(v) + "\n";
+    }
+    WriteFile(file, text);
+  };
+  const fs::path clean = folder.path() / "clean.txt";
+  const fs::path file = folder.path() / "damaged.txt";
+  write(clean, rr);
+  write(file, damaged);
+
+  const TRun run = RunTool(folder, {"--correct", file.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string head = run.out.substr(0, run.out.find("N="));
+  EXPECT_NE(head.find(",missed\n"), std::string::npos) << head;
+  EXPECT_NE(head.find(",ectopic\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Corrected=2\nCorrectedPercent=0.7\n"), std::string::npos) << head;
+  // The beats after correction are the clean ones but for the two that were put back.
+  const TRun reference = RunTool(folder, {clean.string()});
+  const auto value = [](const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\n" + key + "=");
+    return std::stod(text.substr(at + key.size() + 2));
+  };
+  EXPECT_EQ(value(run.out, "N"), value(reference.out, "N"));
+  EXPECT_NEAR(value(run.out, "Mean"), value(reference.out, "Mean"), 1.0);
+
+  const TRun table = RunTool(folder, {"--csv", "--correct=strong", file.string(), clean.string()});
+  EXPECT_EQ(table.status, 0) << table.err;
+  const auto rows = CsvRows(table.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(Cell(rows, 1, "Artefacts_missed"), "1");
+  EXPECT_EQ(Cell(rows, 1, "Artefacts_ectopic"), "1");
+  EXPECT_EQ(Cell(rows, 2, "Artefacts_missed"), "0");
+  EXPECT_EQ(Cell(rows, 2, "CorrectedPercent"), "0.0");
+
+  const TRun bad = RunTool(folder, {"--correct=harsh", file.string()});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("harsh"), std::string::npos);
+}
+
 TEST(HRVTool, FolderOfRecordingsGivesOneCsvRowPerRecording) {
   TempFolder folder;
   const fs::path db = folder.path() / "DB";

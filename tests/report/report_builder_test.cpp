@@ -135,7 +135,9 @@ TEST(ReportValues, StandardPlaceholdersFollowTheOwnAndCollideWithNone) {
   const auto values = ReportValues(TReportInput{}, QLocale::c(), kBuiltIn);
   const auto& keys = StandardKeys();
   const std::size_t standardEnd = kOwnPlaceholders + keys.size() + 2;
-  ASSERT_EQ(values.size(), standardEnd + ReferenceRangeValues(QLocale::c()).size());
+  ASSERT_EQ(values.size(), standardEnd + ReferenceRangeValues(QLocale::c()).size() + 1);
+  EXPECT_EQ(values.back().Placeholder, "$CORRECTED_PCT$");
+  EXPECT_EQ(values.back().Text, "0.0");
   EXPECT_EQ(values[kOwnPlaceholders - 1].Placeholder, "$CONCLUSION_IN$");
   for (std::size_t i = 0; i < keys.size(); ++i)
     EXPECT_EQ(values[kOwnPlaceholders + i].Placeholder,

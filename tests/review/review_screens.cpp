@@ -1,5 +1,6 @@
 // Screenshots of the review: a recording made from the reference ECG, each of its six
-// tabs, a hint over the stress bar and the export menu, grabbed to PNG files.
+// tabs, a hint over the stress bar and the export menu, grabbed to PNG files; then, with a
+// few beats put out of place, the artefact correction's preview and the review after it.
 //
 // usage: review_screens PROGRAM_FOLDER SHARED_DATA OUTDIR WIDTHxHEIGHT
 
@@ -18,6 +19,8 @@
 #include <cstdio>
 
 #include "reference_recording.h"
+#include "review/artefact_dialog.h"
+#include "review/beats_tab.h"
 #include "review/hint_window.h"
 #include "review/index_bars.h"
 #include "review/indexes_tab.h"
@@ -131,5 +134,36 @@ int main(int argc, char** argv) {
   }
   menu->hide();
   withMenu.save(out + QStringLiteral("/review-8-export.png"));
+
+  // Artefacts as a strap would give them: a missed beat, an extra one, an early and a late
+  // one; then the preview of their correction and the review once it is applied.
+  ReviewDocument& document = frame.Document();
+  const auto at = [&](int beat) { return static_cast<double>(document.Beats()[beat].Rtime); };
+  document.DeleteBeat(60);
+  document.InsertBeat(at(150) + 0.4 * (at(151) - at(150)));
+  const double early = at(250);
+  document.MoveBeatLive(250, early - 0.3 * (at(250) - at(249)));
+  document.FinishMove(250, early);
+  const double late = at(350);
+  document.MoveBeatLive(350, late + 0.3 * (at(351) - at(350)));
+  document.FinishMove(350, late);
+  frame.sPageControl1->setCurrentIndex(0);
+  Settle();
+  TfmArtefactCorrection dialog(document.Beats(), &frame);
+  dialog.resize(900, 620);
+  dialog.show();
+  Settle();
+  dialog.grab().save(out + QStringLiteral("/review-9-artefacts.png"));
+  dialog.Preview().Apply(document, TfmArtefactCorrection::EditText());
+  dialog.accept();
+  Settle();
+  frame.grab().save(out + QStringLiteral("/review-10-corrected.png"));
+  frame.sPageControl1->setCurrentWidget(frame.tsStandard);
+  Settle();
+  while (frame.tsStandard->Busy()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  Settle();
+  frame.grab().save(out + QStringLiteral("/review-11-corrected-standard.png"));
   return 0;
 }

@@ -4,6 +4,9 @@
 //   velmora-hrv [--csv] INPUT...  a CSV table, one row per input, every scalar index
 //   --standard                  adds the standard indices of the field after the list
 //                               (or as further CSV columns)
+//   --correct[=auto|LEVEL]      corrects beat artefacts first (automatic classification, or
+//                               the threshold mode at a level) and lists them before the
+//                               indices (or counts them in further CSV columns)
 //
 // An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
 // with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
@@ -20,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/artefact_correction.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/hrv_result.h"
 #include "analysis/result_list.h"
@@ -36,14 +40,18 @@ constexpr std::string_view kProgram = "velmora-hrv";
 constexpr int kInputFailed = velmora::tools::kExitFailed;
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: " << kProgram << " [--csv] [--standard] FILE|FOLDER...\n"
+  out << "usage: " << kProgram << " [--csv] [--standard] [--correct[=auto|LEVEL]] FILE|FOLDER...\n"
       << "  FILE    a record file (.bfd, with the badrr.dat of its prefix) or a text file\n"
       << "          with one RR interval in ms per line (blank lines and # lines skipped)\n"
       << "  FOLDER  every file named ...RR.bfd inside it, at any depth\n"
       << "One file: the HRV result list, one key=value line per index.\n"
       << "Several inputs, a folder or --csv: a CSV table with one row per input.\n"
       << "--standard: the standard indices (SDNN, pNN50, Welch and Lomb-Scargle bands, SD1/SD2,\n"
-      << "            sample entropy, DFA) after the list, or as further columns.\n";
+      << "            sample entropy, DFA) after the list, or as further columns.\n"
+      << "--correct: corrects ectopic, missed, extra and misaligned beats before the analysis\n"
+      << "           and lists each (time in s, kind) before the indices, or counts them in\n"
+      << "           further columns; =LEVEL uses the threshold mode instead: verylow (450 ms),\n"
+      << "           low (350), medium (250), strong (150), verystrong (50).\n";
 }
 
 struct TInput {
@@ -58,10 +66,13 @@ void ReportError(const std::string& message) {
 // Set when the review's loading rules left part of an input out (named on stderr).
 bool g_left_out = false;
 
+// The correction asked for on the command line; none leaves the beats as read.
+std::optional<velmora::TArtefactMethod> g_correct;
+
 // Analyses one input; false when it could not be read (the message is already on stderr).
 // With `standard`, its list of standard indices too.
 bool Analyse(const fs::path& file, velmora::THRVResult& result, std::string& error,
-             std::string* standard = nullptr) {
+             std::string* standard = nullptr, velmora::TArtefactCorrection* correction = nullptr) {
   velmora::TRRList beats;
   std::vector<std::string> notices;
   const bool read = velmora::ReadHRVInputBeats(file, beats, error, &notices);
@@ -72,6 +83,10 @@ bool Analyse(const fs::path& file, velmora::THRVResult& result, std::string& err
   if (!read) {
     ReportError(error);
     return false;
+  }
+  if (g_correct && correction != nullptr) {
+    *correction = velmora::CorrectArtefacts(velmora::BeatTimes(beats), *g_correct);
+    beats = velmora::ApplyBeatEdits(std::move(beats), correction->Edits);
   }
   result = velmora::CalcHRVResult(beats);
   if (standard != nullptr) {
@@ -86,12 +101,28 @@ void PrintLines(const std::vector<velmora::TResultLine>& lines) {
   }
 }
 
+std::string Percent(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
 int RunSingle(const fs::path& file, bool withStandard) {
   velmora::THRVResult result;
   std::string error;
   std::string standard;
-  if (!Analyse(file, result, error, withStandard ? &standard : nullptr)) {
+  velmora::TArtefactCorrection correction;
+  if (!Analyse(file, result, error, withStandard ? &standard : nullptr, &correction)) {
     return kInputFailed;
+  }
+  if (g_correct) {
+    for (const velmora::TFoundArtefact& artefact : correction.Found) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.3f", artefact.TimeMs / 1000.0);
+      std::cout << "Artefact=" << time << ',' << velmora::ArtefactKindName(artefact.Kind) << '\n';
+    }
+    std::cout << "Corrected=" << correction.Edits.size() << '\n'
+              << "CorrectedPercent=" << Percent(correction.CorrectedPercent()) << '\n';
   }
   PrintLines(velmora::HRVResultLines(result));
   PrintLines(velmora::SplitResultList(standard));
@@ -109,6 +140,13 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
   for (const auto& key : standard_keys) {
     std::cout << ',' << velmora::CsvField(key);
   }
+  if (g_correct) {
+    for (int kind = 0; kind < velmora::kArtefactKinds; ++kind) {
+      std::cout << ",Artefacts_"
+                << velmora::ArtefactKindName(static_cast<velmora::TArtefactKind>(kind));
+    }
+    std::cout << ",CorrectedPercent";
+  }
   std::cout << ",Error\n";
   int status = 0;
   for (const auto& input : inputs) {
@@ -116,16 +154,21 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
     std::string error;
     std::string standard;
     std::vector<velmora::TResultLine> lines;  // none for an input that was not analysed
+    velmora::TArtefactCorrection correction;
+    bool analysed = false;
     if (input.ListError) {
       error = *input.ListError;
       ReportError(error);
       status = kInputFailed;
-    } else if (!Analyse(input.File, result, error, withStandard ? &standard : nullptr)) {
+    } else if (!Analyse(input.File, result, error, withStandard ? &standard : nullptr,
+                        &correction)) {
       status = kInputFailed;
     } else if (result.TooShort) {
       error = velmora::kHRVSmallSampleText;
+      analysed = true;
     } else {
       lines = velmora::HRVResultLines(result);
+      analysed = true;
     }
     std::cout << velmora::CsvField(input.File.string());
     for (const auto& key : keys) {
@@ -147,6 +190,15 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
         }
       }
     }
+    if (g_correct) {
+      for (int kind = 0; kind < velmora::kArtefactKinds; ++kind) {
+        std::cout << ',';
+        if (analysed) {
+          std::cout << correction.Count(static_cast<velmora::TArtefactKind>(kind));
+        }
+      }
+      std::cout << ',' << (analysed ? Percent(correction.CorrectedPercent()) : std::string());
+    }
     std::cout << ',' << velmora::CsvField(error) << '\n';
   }
   return status;
@@ -166,6 +218,21 @@ int Run(int argc, char** argv) {
       csv = true;
     } else if (!options_done && arg == "--standard") {
       standard = true;
+    } else if (!options_done && (arg == "--correct" || arg.starts_with("--correct="))) {
+      const std::string_view value = arg == "--correct"
+                                         ? std::string_view("auto")
+                                         : arg.substr(std::string_view("--correct=").size());
+      velmora::TArtefactMethod method;
+      if (value != "auto") {
+        method.Threshold = velmora::ThresholdLevelOfName(value);
+        if (!method.Threshold) {
+          ReportError("unknown correction level " + std::string(value) +
+                      " (auto, verylow, low, medium, strong or verystrong)");
+          PrintUsage(std::cerr);
+          return kInputFailed;
+        }
+      }
+      g_correct = method;
     } else if (!options_done && (arg == "-h" || arg == "--help")) {
       PrintUsage(std::cout);
       return 0;
