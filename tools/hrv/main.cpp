@@ -4,6 +4,8 @@
 //   velmora-hrv [--csv] INPUT...  a CSV table, one row per input, every scalar index
 //   --standard                  adds the standard indices of the field after the list
 //                               (or as further CSV columns)
+//   velmora-hrv --coherence FILE  the coherence ratio every 5 s and its mean
+//   velmora-hrv --resonance FILE --step START-END@RATE...  the resonance-frequency table
 //
 // An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
 // with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
@@ -15,11 +17,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/breathing_table.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/hrv_result.h"
 #include "analysis/result_list.h"
@@ -43,7 +48,12 @@ void PrintUsage(std::ostream& out) {
       << "One file: the HRV result list, one key=value line per index.\n"
       << "Several inputs, a folder or --csv: a CSV table with one row per input.\n"
       << "--standard: the standard indices (SDNN, pNN50, Welch and Lomb-Scargle bands, SD1/SD2,\n"
-      << "            sample entropy, DFA) after the list, or as further columns.\n";
+      << "            sample entropy, DFA) after the list, or as further columns.\n"
+      << "--coherence FILE: the coherence ratio every 5 s (time_s,ratio), the time in each\n"
+      << "            level (low < 0.5 <= medium < 2 <= high) and the mean.\n"
+      << "--resonance FILE --step START-END@RATE...: per paced-breathing step (seconds from\n"
+      << "            the start, breaths/min) LF power and peak, peak-to-trough heart rate,\n"
+      << "            phase to the pacer and coherence, then the recommended rate.\n";
 }
 
 struct TInput {
@@ -152,8 +162,44 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
   return status;
 }
 
+enum class TBreathingMode { None, Coherence, Resonance };
+
+// The coherence curve or the resonance table of one input.
+int RunBreathing(const fs::path& file, TBreathingMode mode,
+                 const std::vector<velmora::TBreathingStep>& steps) {
+  velmora::TRRList beats;
+  std::string error;
+  std::vector<std::string> notices;
+  const bool read = velmora::ReadHRVInputBeats(file, beats, error, &notices);
+  for (const std::string& notice : notices) {
+    ReportError(notice);
+    g_left_out = true;
+  }
+  if (!read) {
+    ReportError(error);
+    return kInputFailed;
+  }
+  std::vector<double> times;
+  times.reserve(beats.size());
+  const std::unique_ptr<bool[]> excluded(new bool[beats.size() + 1]());
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    times.push_back(beats[i].Rtime / 1000.0);
+    excluded[i] = beats[i].IsBad;
+  }
+  const std::span<const bool> flags(excluded.get(), beats.size());
+  if (mode == TBreathingMode::Coherence) {
+    velmora::TCoherenceMeter meter;
+    velmora::WriteCoherenceTable(std::cout, meter.Curve(times, flags), {});
+  } else {
+    velmora::WriteResonanceTable(std::cout, velmora::AssessResonance(times, flags, steps));
+  }
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   bool csv = false;
+  TBreathingMode breathing = TBreathingMode::None;
+  std::vector<velmora::TBreathingStep> steps;
   bool standard = false;
   bool options_done = false;
   bool any_folder = false;
@@ -166,6 +212,20 @@ int Run(int argc, char** argv) {
       csv = true;
     } else if (!options_done && arg == "--standard") {
       standard = true;
+    } else if (!options_done && (arg == "--coherence" || arg == "--resonance")) {
+      breathing = arg == "--coherence" ? TBreathingMode::Coherence : TBreathingMode::Resonance;
+    } else if (!options_done && arg == "--step") {
+      velmora::TBreathingStep step;
+      std::string error;
+      if (i + 1 >= argc) {
+        ReportError("--step needs START-END@RATE");
+        return kInputFailed;
+      }
+      if (!velmora::ParseBreathingStep(argv[++i], step, error)) {
+        ReportError(error);
+        return kInputFailed;
+      }
+      steps.push_back(step);
     } else if (!options_done && (arg == "-h" || arg == "--help")) {
       PrintUsage(std::cout);
       return 0;
@@ -198,6 +258,18 @@ int Run(int argc, char** argv) {
   if (inputs.empty()) {
     PrintUsage(std::cerr);
     return kInputFailed;
+  }
+  if (breathing != TBreathingMode::None || !steps.empty()) {
+    if (csv || standard || any_folder || inputs.size() != 1) {
+      ReportError("--coherence and --resonance take one file and no other option");
+      return kInputFailed;
+    }
+    if ((breathing == TBreathingMode::Resonance) == steps.empty()) {
+      ReportError("--resonance needs at least one --step, and --step needs --resonance");
+      return kInputFailed;
+    }
+    const int status = RunBreathing(inputs.front().File, breathing, steps);
+    return status == 0 && g_left_out ? velmora::tools::kExitLeftOut : status;
   }
   const int status = !csv && !any_folder && inputs.size() == 1
                          ? RunSingle(inputs.front().File, standard)
