@@ -1,5 +1,6 @@
-# The user manual: data/manual/ (HTML and its pictures) is laid into Manual/ of the
-# program folder; the main window's help command opens Manual/index.html.
+# The user manual: data/manual/ (one folder per language, "ru" and "en", and the pictures
+# they share in images/) is laid into Manual/ of the program folder; the help window shows
+# the page of the program's language.
 file(GLOB_RECURSE velmora_manual_files CONFIGURE_DEPENDS
      RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/manual ${CMAKE_CURRENT_SOURCE_DIR}/manual/*)
 set(velmora_manual_outputs)

@@ -25,6 +25,8 @@ inline constexpr char kExcludedIntervalsName[] = "badrr.dat";  // the excluded i
 // Seals which "RR.bfd" and "badrr.dat" belong together and keeps the exact beat times
 // (acquisition/beat_pair_file.h).
 inline constexpr char kBeatPairName[] = "RRpair.dat";
+// The pacer and the assessment steps of a paced-breathing stage (breathing_record.h).
+inline constexpr char kBreathingRecordName[] = "breathing.txt";
 // Every record file of an examination, whatever its stage.
 inline constexpr char kRecordFilePattern[] = "*.bfd";
 // The record-file stems the recorders create ("ECG" -> "ECG.bfd").

@@ -104,8 +104,12 @@ TTrendCharts MakeTrendCharts(const TTextLookup& texts) {
       left = {left.Title, false, 300, 1700};
       right = {right.Title, false, 35, 200};
     }
-    chart->SetLeft(QString::fromUtf16(spec.LeftSeries), left);
-    chart->SetRight(QString::fromUtf16(spec.RightSeries), right);
+    // The legends are texts too, so that a language shows its own names for the series.
+    chart->SetLeft(
+        Text(texts, id + QLatin1String("left.series"), QString::fromUtf16(spec.LeftSeries)), left);
+    chart->SetRight(
+        Text(texts, id + QLatin1String("right.series"), QString::fromUtf16(spec.RightSeries)),
+        right);
     charts[n] = std::move(chart);
   }
   return charts;

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
+#include <string>
 
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
@@ -38,6 +40,8 @@
 #include "app/session_launcher.h"
 #include "app/startup.h"
 #include "examination/examination_layout.h"
+#include "examination/examination_status.h"
+#include "examination/recording_beats.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
@@ -190,7 +194,9 @@ int main(int argc, char* argv[]) {
         auto* window = qobject_cast<TfmTrainingMon*>(modal);
         window->resize(g_size);
         window->sbStart->click();
-        QTimer::singleShot(1500, window,
+        // Four fifths into a 5-s sweep (the clock runs ten times fast), so the picture
+        // shows a screenful of ECG rather than a sweep that just began.
+        QTimer::singleShot(1400, window,
                            [window] { Save(window, QStringLiteral("07-monitoring")); });
       });
       duration->sButton1->click();
@@ -218,8 +224,34 @@ int main(int argc, char* argv[]) {
   w.Pages()->setCurrentIndex(0);
   Save(&w, QStringLiteral("11-examination-card"));
 
-  // The dynamics window.
+  // The dynamics window, on a finished course of six sessions in which the rhythm slows
+  // and its variability grows, as training is meant to make it.
   w.CourseTV()->FocusRow(1);
+  const QString monitoring = w.CourseTV()->FocusedSeance()->ID;
+  QString courseId;
+  if (const auto course = db->AddSeance(w.PatientTV()->FocusedPatient()->ID,
+                                        QDateTime::currentDateTime().addDays(-14))) {
+    for (int stage = 1; stage <= kExaminationStages; ++stage) {
+      TRRList beats;
+      double time = 500.0;
+      for (int i = 0; time < 300000.0; ++i) {
+        const double t = time / 1000.0;
+        const double swing = 18.0 + 9.0 * stage;
+        const double rr = 760.0 + 14.0 * stage + swing * std::sin(2 * std::numbers::pi * 0.1 * t) +
+                          12.0 * std::sin(2 * std::numbers::pi * 0.27 * t + stage) +
+                          8.0 * std::sin(0.37 * i * i);
+        beats.push_back({time, false, false, 0});
+        time += rr;
+      }
+      std::string error;
+      SaveRecordingBeats(StagePrefix(course->ID.toStdString(), stage), beats, "", error);
+    }
+    db->MarkRecorded(course->ID, KindCode(TExaminationKind::Training));
+    courseId = course->ID;
+    w.sbPatientViewClick();
+    w.sbPatientViewClick();
+  }
+  w.CourseTV()->FocusRow(w.CourseTV()->Model().RowOfID(courseId));
   OnNextModal([](QWidget* modal) {
     modal->resize(g_size);
     QTimer::singleShot(300, modal, [modal] {
@@ -228,6 +260,7 @@ int main(int argc, char* argv[]) {
     });
   });
   w.DynamicsClick();
+  w.CourseTV()->FocusRow(w.CourseTV()->Model().RowOfID(monitoring));
 
   // An interrupted monitoring: the recording above copied into a new examination that
   // noted its start but has no "Status", as a killed session leaves it; then the question

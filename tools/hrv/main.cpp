@@ -7,6 +7,8 @@
 //   --correct[=auto|LEVEL]      corrects beat artefacts first (automatic classification, or
 //                               the threshold mode at a level) and lists them before the
 //                               indices (or counts them in further CSV columns)
+//   velmora-hrv --coherence FILE  the coherence ratio every 5 s and its mean
+//   velmora-hrv --resonance FILE --step START-END@RATE...  the resonance-frequency table
 //
 // An input is a record file (".bfd", with the "badrr.dat" of its prefix), a text file
 // with one RR interval in ms per line, or a folder whose "RR.bfd" files (at any depth)
@@ -18,12 +20,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/artefact_correction.h"
+#include "analysis/breathing_table.h"
 #include "analysis/hrv_indices.h"
 #include "analysis/hrv_result.h"
 #include "analysis/result_list.h"
@@ -51,7 +56,12 @@ void PrintUsage(std::ostream& out) {
       << "--correct: corrects ectopic, missed, extra and misaligned beats before the analysis\n"
       << "           and lists each (time in s, kind) before the indices, or counts them in\n"
       << "           further columns; =LEVEL uses the threshold mode instead: verylow (450 ms),\n"
-      << "           low (350), medium (250), strong (150), verystrong (50).\n";
+      << "           low (350), medium (250), strong (150), verystrong (50).\n"
+      << "--coherence FILE: the coherence ratio every 5 s (time_s,ratio), the time in each\n"
+      << "            level (low < 0.5 <= medium < 2 <= high) and the mean.\n"
+      << "--resonance FILE --step START-END@RATE...: per paced-breathing step (seconds from\n"
+      << "            the start, breaths/min) LF power and peak, peak-to-trough heart rate,\n"
+      << "            phase to the pacer and coherence, then the recommended rate.\n";
 }
 
 struct TInput {
@@ -204,8 +214,44 @@ int RunTable(const std::vector<TInput>& inputs, bool withStandard) {
   return status;
 }
 
+enum class TBreathingMode { None, Coherence, Resonance };
+
+// The coherence curve or the resonance table of one input.
+int RunBreathing(const fs::path& file, TBreathingMode mode,
+                 const std::vector<velmora::TBreathingStep>& steps) {
+  velmora::TRRList beats;
+  std::string error;
+  std::vector<std::string> notices;
+  const bool read = velmora::ReadHRVInputBeats(file, beats, error, &notices);
+  for (const std::string& notice : notices) {
+    ReportError(notice);
+    g_left_out = true;
+  }
+  if (!read) {
+    ReportError(error);
+    return kInputFailed;
+  }
+  std::vector<double> times;
+  times.reserve(beats.size());
+  const std::unique_ptr<bool[]> excluded(new bool[beats.size() + 1]());
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    times.push_back(beats[i].Rtime / 1000.0);
+    excluded[i] = beats[i].IsBad;
+  }
+  const std::span<const bool> flags(excluded.get(), beats.size());
+  if (mode == TBreathingMode::Coherence) {
+    velmora::TCoherenceMeter meter;
+    velmora::WriteCoherenceTable(std::cout, meter.Curve(times, flags), {});
+  } else {
+    velmora::WriteResonanceTable(std::cout, velmora::AssessResonance(times, flags, steps));
+  }
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   bool csv = false;
+  TBreathingMode breathing = TBreathingMode::None;
+  std::vector<velmora::TBreathingStep> steps;
   bool standard = false;
   bool options_done = false;
   bool any_folder = false;
@@ -233,6 +279,20 @@ int Run(int argc, char** argv) {
         }
       }
       g_correct = method;
+    } else if (!options_done && (arg == "--coherence" || arg == "--resonance")) {
+      breathing = arg == "--coherence" ? TBreathingMode::Coherence : TBreathingMode::Resonance;
+    } else if (!options_done && arg == "--step") {
+      velmora::TBreathingStep step;
+      std::string error;
+      if (i + 1 >= argc) {
+        ReportError("--step needs START-END@RATE");
+        return kInputFailed;
+      }
+      if (!velmora::ParseBreathingStep(argv[++i], step, error)) {
+        ReportError(error);
+        return kInputFailed;
+      }
+      steps.push_back(step);
     } else if (!options_done && (arg == "-h" || arg == "--help")) {
       PrintUsage(std::cout);
       return 0;
@@ -265,6 +325,18 @@ int Run(int argc, char** argv) {
   if (inputs.empty()) {
     PrintUsage(std::cerr);
     return kInputFailed;
+  }
+  if (breathing != TBreathingMode::None || !steps.empty()) {
+    if (csv || standard || g_correct || any_folder || inputs.size() != 1) {
+      ReportError("--coherence and --resonance take one file and no other option");
+      return kInputFailed;
+    }
+    if ((breathing == TBreathingMode::Resonance) == steps.empty()) {
+      ReportError("--resonance needs at least one --step, and --step needs --resonance");
+      return kInputFailed;
+    }
+    const int status = RunBreathing(inputs.front().File, breathing, steps);
+    return status == 0 && g_left_out ? velmora::tools::kExitLeftOut : status;
   }
   const int status = !csv && !any_folder && inputs.size() == 1
                          ? RunSingle(inputs.front().File, standard)
