@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "sessions/beats_panel.h"
 #include "sessions/core/training_common.h"
+#include "sessions/ecg_sweep_panel.h"
 #include "sessions/session_style.h"
 #include "storage/lang.h"
 
@@ -38,9 +40,22 @@ TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
     box.exec();
   };
   BuildFrame();
+  // The panel the configured source calls for (the source itself opens with each run).
+  Caps = MakeBeatSource(Cfg.DeviceType, Cfg.DeviceOptions())->Capabilities();
+  Panel_ = MakeDevicePanel(Caps, ContentArea, SetupLayout);
 }
 
-TSessionWindow::~TSessionWindow() = default;
+TSessionWindow::~TSessionWindow() {
+  Run_.reset();  // before the panel it may still feed
+}
+
+TEcgSweepPanel* TSessionWindow::Sweep() const {
+  return qobject_cast<TEcgSweepPanel*>(Panel_.get());
+}
+
+TBeatsPanel* TSessionWindow::Beats() const {
+  return qobject_cast<TBeatsPanel*>(Panel_.get());
+}
 
 void TSessionWindow::SetConfig(const TSessionConfig& config) {
   Cfg = config;
@@ -152,30 +167,13 @@ void TSessionWindow::BuildFrame() {
   ShowStartIdle();
 }
 
-QSpinBox* TSessionWindow::AddSpin(QGroupBox* group, const char* name, const QString& label, int min,
-                                  int max) {
-  auto* form = qobject_cast<QFormLayout*>(group->layout());
-  if (!form) {
-    form = new QFormLayout(group);
-    form->setContentsMargins(10, 8, 10, 10);
-    form->setVerticalSpacing(6);
-  }
-  auto* spin = new QSpinBox(group);
-  spin->setObjectName(QLatin1String(name));
-  spin->setRange(min, max);
-  spin->setMinimumWidth(90);
-  form->addRow(label, spin);
-  return spin;
-}
-
 void TSessionWindow::Tick() {
   if (InTick) {
     return;
   }
   InTick = true;
-  if (!SkipTick()) {
-    ReadTick();
-    AfterTick();
+  if (Run_ && !SkipTick()) {
+    Run_->Tick();
   }
   InTick = false;
   if (CloseRequested) {
@@ -199,14 +197,74 @@ void TSessionWindow::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-bool TSessionWindow::OpenOrWarn(const std::function<bool()>& open) {
+void TSessionWindow::CloseSession() {
+  if (Run_) {
+    Run_->Finish();
+  }
+}
+
+bool TSessionWindow::BeginRun(std::unique_ptr<TSessionMode> mode) {
   pSetup->hide();
   bSetup->setChecked(false);
-  if (open()) {
-    return true;
+  Panel_->Attach(nullptr);
+  Run_.reset();
+  Result = TRunResult();
+  Run_ = std::make_unique<TSessionRun>(MakeBeatSource(Cfg.DeviceType, Cfg.DeviceOptions()),
+                                       std::move(mode));
+  Drawn = 0;
+  Observe(*Run_);
+  for (const char* key : {"record", "silent"}) {
+    SetNotice(QLatin1String(key), QString());
   }
-  ShowDeviceWarning(TrainingTexts().DeviceInitError);
-  return false;
+  Panel_->Attach(&Run_->Source());
+  LoadSettings();
+  if (!Run_->Open()) {
+    Panel_->Attach(nullptr);
+    ShowDeviceWarning(TrainingTexts().DeviceInitError);
+    return false;
+  }
+  ShowSoundNotice();
+  return true;
+}
+
+const TRunResult& TSessionWindow::FinishRun() {
+  Panel_->Attach(nullptr);
+  if (Run_) {
+    Run_->Finish();
+    Result = Run_->Result();
+  }
+  return Result;
+}
+
+void TSessionWindow::Draw() {
+  const TSessionTrace& trace = Run_->Trace();
+  for (long long i = std::max(Drawn, trace.First()); i < trace.End(); ++i) {
+    DrawItem(trace.At(i));
+  }
+  Drawn = trace.End();
+  AfterDraw();
+}
+
+void TSessionWindow::SetChartTexts(const char16_t* prefix, const QString& title,
+                                   const QString& left, const QString& bottom) {
+  const QString key = QString::fromUtf16(prefix);
+  Panel_->SetTexts(LangText(key + QStringLiteral(".tt"), title),
+                   LangText(key + QStringLiteral(".lt"), left),
+                   LangText(key + QStringLiteral(".bt"), bottom));
+}
+
+void TSessionWindow::HideClock() {
+  gTime->hide();
+  lTime1->hide();
+  lTime2->hide();
+  QWidget* bar = sbStart->parentWidget();
+  if (auto* slash = bar->findChild<QLabel*>(QStringLiteral("lTimeSlash"))) {
+    slash->hide();
+  }
+  // The settings button stays at the right end.
+  if (auto* layout = qobject_cast<QHBoxLayout*>(bar->layout())) {
+    layout->insertStretch(layout->indexOf(sbStart) + 1, 1);
+  }
 }
 
 void TSessionWindow::RunModal() {
@@ -217,14 +275,18 @@ void TSessionWindow::RunModal() {
 }
 
 void TSessionWindow::LoadSettings() {
-  SettingsToEdits(LoadSessionSettings(Participant));
+  const TSessionSettings settings = LoadSessionSettings(Participant);
+  Panel_->SettingsToEdits(settings);
+  ExtraSettingsToEdits(settings);
   ApplySettings();
 }
 
 void TSessionWindow::SaveSettings() {
   TSessionSettings settings = LoadSessionSettings(Participant);
-  EditsToSettings(settings);
-  if (Participant && !SaveSessionSettings(Participant, settings, SettingsKeys())) {
+  Panel_->EditsToSettings(settings);
+  ExtraEditsToSettings(settings);
+  if (Participant &&
+      !SaveSessionSettings(Participant, settings, Panel_->SettingsKeys() | ExtraSettingsKeys())) {
     SetNotice(QStringLiteral("settings"),
               LangText(u"tf.common.settings_error",
                        QStringLiteral(
@@ -285,23 +347,24 @@ void TSessionWindow::ShowSoundNotice() {
                       .arg(QDir::toNativeSeparators(missingSound)));
 }
 
-void TSessionWindow::ShowSilence(TSilenceWatch::TChange change) {
-  if (change == TSilenceWatch::TChange::FellSilent) {
-    SetNotice(QStringLiteral("silent"), SilentDeviceText());
-  } else if (change == TSilenceWatch::TChange::Resumed) {
-    SetNotice(QStringLiteral("silent"), QString());
-  }
-}
-
 void TSessionWindow::ShowRunProblem(TSessionRun::TProblem kind, const QString& text) {
-  SetNotice(kind == TSessionRun::TProblem::SilentDevice ? QStringLiteral("silent")
-                                                        : QStringLiteral("record"),
-            text);
+  switch (kind) {
+    case TSessionRun::TProblem::SilentDevice:
+      SetNotice(QStringLiteral("silent"), text);
+      break;
+    case TSessionRun::TProblem::WriteFailure:
+      SetNotice(QStringLiteral("record"), text);
+      break;
+    case TSessionRun::TProblem::PeerLost:
+      SetNotice(QStringLiteral("peer"), text);
+      break;
+  }
 }
 
 void TSessionWindow::Observe(TSessionRun& run) {
   connect(&run, &TSessionRun::Problem, this, &TSessionWindow::ShowRunProblem);
   connect(&run, &TSessionRun::Beat, this, [this] { BeatSound(); });
+  connect(&run, &TSessionRun::Ticked, this, &TSessionWindow::Draw);
   connect(&run, &TSessionRun::Ended, this, &TSessionWindow::RequestClose);
 }
 

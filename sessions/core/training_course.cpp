@@ -54,4 +54,19 @@ void TTrainingCourse::FinishSession() {
   ++SessionNo;
 }
 
+TRunResult TTrainingCourse::Result() const {
+  TRunResult result;
+  result.Started = !Recorder.AllFiles().isEmpty();
+  result.WithEcg = Setup.WithEcg;
+  result.Files = Recorder.AllFiles();
+  result.EcgRecords = Recorder.EcgRecords();
+  result.RRRecords = Recorder.RRRecords();
+  result.Problem = Recorder.Problem();
+  // What the course wrote, not what the folder holds (earlier files may lie there).
+  result.Made =
+      Recorder.AllFiles().contains(StagePrefix(Setup.SID, 1) + QLatin1String(FirstRecordName()));
+  result.Complete = result.Made && IsCourseOver();
+  return result;
+}
+
 }  // namespace velmora

@@ -217,7 +217,7 @@ TEST_F(SessionEngine, MonitoringRunsOnDeviceTimeThenEndsPastItsLength) {
     }
     EXPECT_GT(o.T, c.length);
     EXPECT_LE(lastT, c.length);
-    engine.Close();
+    engine.CloseFiles();
     const auto ecg = Records(sid + "ECG.bfd");
     EXPECT_GE(ecg.size(), c.minRecords);
     EXPECT_LE(ecg.size(), c.maxRecords);

@@ -1,4 +1,4 @@
-#include "sessions/ecg_session_window.h"
+#include "sessions/ecg_sweep_panel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -10,9 +10,7 @@
 #include "platform/charts/chart_style.h"
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
-#include "sessions/core/session_recorder.h"
 #include "sessions/core/training_common.h"
-#include "storage/lang.h"
 
 namespace velmora {
 namespace {
@@ -23,18 +21,16 @@ int Rounded(double value) {
 
 }  // namespace
 
-TEcgSessionWindow::TEcgSessionWindow(const TSessionConfig& config, QWidget* parent)
-    : TSessionWindow(config, parent) {
+TEcgSweepPanel::TEcgSweepPanel(QWidget* content, QVBoxLayout* setup) : TDevicePanel(nullptr) {
   const TTrainingTexts& texts = TrainingTexts();
-  Chart1 = new TTimeChart(Content());
+  Chart1 = new TTimeChart(content);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Series1 = Chart1->AddLine(kEcgLineColor, 1.4);
   Series2 = Chart1->AddPoints(kBeatMarkerColor, 8);
   Chart1->SetTimeRange(0, Sinterval);
   Chart1->SetValueRange(-800, 800);
 
-  // Settings panel: the ECG scale, the detector, the invert box.
-  QWidget* panel = cbPlayBeep->parentWidget();
+  QWidget* panel = setup->parentWidget();
   gbScale = new QGroupBox(texts.LblEcgScale.trimmed(), panel);
   gbScale->setObjectName(QStringLiteral("gbScale"));
   auto* scaleForm = new QFormLayout(gbScale);
@@ -50,7 +46,7 @@ TEcgSessionWindow::TEcgSessionWindow(const TSessionConfig& config, QWidget* pare
   for (QSpinBox* edit : {edtScaleMin, edtScaleMax, edtScaleInterval}) {
     connect(edit, &QSpinBox::valueChanged, this, [this] {
       if (!IsScaleSetup) {
-        ScaleChanged();
+        ScaleEdited();
       }
     });
   }
@@ -65,55 +61,64 @@ TEcgSessionWindow::TEcgSessionWindow(const TSessionConfig& config, QWidget* pare
   algorithmForm->addRow(cbAlgorithmManual);
   edtAlgorithmThreshold = AddSpin(gbAlgorithm, "edtAlgorithmThreshold", texts.LblAlg3, 0, 100000);
   edtAlgorithmSkipTime = AddSpin(gbAlgorithm, "edtAlgorithmSkipTime", texts.LblAlg4, 0, 10000);
-  connect(cbAlgorithmManual, &QCheckBox::toggled, this, &TEcgSessionWindow::AlgorithmChanged);
-  connect(edtAlgorithmThreshold, &QSpinBox::valueChanged, this,
-          &TEcgSessionWindow::AlgorithmChanged);
-  connect(edtAlgorithmSkipTime, &QSpinBox::valueChanged, this,
-          &TEcgSessionWindow::AlgorithmChanged);
+  connect(cbAlgorithmManual, &QCheckBox::toggled, this, &TEcgSweepPanel::AlgorithmChanged);
+  connect(edtAlgorithmThreshold, &QSpinBox::valueChanged, this, &TEcgSweepPanel::AlgorithmChanged);
+  connect(edtAlgorithmSkipTime, &QSpinBox::valueChanged, this, &TEcgSweepPanel::AlgorithmChanged);
 
   cbInvert = new QCheckBox(texts.LblInv.trimmed(), panel);
   cbInvert->setObjectName(QStringLiteral("cbInvert"));
   connect(cbInvert, &QCheckBox::toggled, this, [this](bool on) {
-    if (TDevice* device = Device()) {
-      device->SetECGInvert(on);
+    if (Source) {
+      Source->SetInverted(on);
     }
   });
 
   // Above the beat box: scale, detector, invert.
-  SetupPanel()->insertWidget(1, gbScale);
-  SetupPanel()->insertWidget(2, gbAlgorithm);
-  SetupPanel()->insertWidget(3, cbInvert);
+  setup->insertWidget(1, gbScale);
+  setup->insertWidget(2, gbAlgorithm);
+  setup->insertWidget(3, cbInvert);
 }
 
-TEcgSessionWindow::~TEcgSessionWindow() = default;
-
-bool TEcgSessionWindow::ScaleAuto() const {
-  return cbScaleAuto->isChecked();
+TChartWidget* TEcgSweepPanel::Chart() const {
+  return Chart1;
 }
 
-void TEcgSessionWindow::ScaleChanged() {
+void TEcgSweepPanel::SetTexts(const QString& title, const QString& left, const QString& bottom) {
+  Title = title;
+  Chart1->SetAxisTitles(left, bottom);
+  ShowRR(0);
+}
+
+void TEcgSweepPanel::ShowRR(float rr) {
+  Chart1->SetTitle(Title + u'\n' + FormatRRText(rr));
+}
+
+void TEcgSweepPanel::SetAlwaysAuto() {
+  AlwaysAuto = true;
+  auto* scaleForm = qobject_cast<QFormLayout*>(gbScale->layout());
+  scaleForm->setRowVisible(cbScaleAuto, false);
+  scaleForm->setRowVisible(edtScaleMin, false);
+  scaleForm->setRowVisible(edtScaleMax, false);
+}
+
+void TEcgSweepPanel::ScaleEdited() {
   Sinterval = SecondsToDays(edtScaleInterval->value());
   Chart1->SetValueRange(edtScaleMin->value(), edtScaleMax->value());
   Chart1->SetTimeRange(Chart1->TimeMin(), Sinterval);
   Chart1->RequestReplot();
+  emit ScaleChanged();
 }
 
-void TEcgSessionWindow::AlgorithmChanged() {
-  if (IsAlgorithmSetup) {
+void TEcgSweepPanel::AlgorithmChanged() {
+  if (IsAlgorithmSetup || !Source) {
     return;
   }
-  if (TDevice* device = Device()) {
-    device->SetupECG(cbAlgorithmManual->isChecked(),
-                     static_cast<float>(edtAlgorithmThreshold->value()),
-                     static_cast<float>(edtAlgorithmSkipTime->value()));
-  }
+  Source->SetDetector(cbAlgorithmManual->isChecked(),
+                      static_cast<float>(edtAlgorithmThreshold->value()),
+                      static_cast<float>(edtAlgorithmSkipTime->value()));
 }
 
-unsigned TEcgSessionWindow::SettingsKeys() const {
-  return kEcgScaleKeys | kAlgorithmKeys;
-}
-
-void TEcgSessionWindow::SettingsToEdits(const TSessionSettings& s) {
+void TEcgSweepPanel::SettingsToEdits(const TSessionSettings& s) {
   IsScaleSetup = true;
   IsAlgorithmSetup = true;
   edtScaleMin->setValue(Rounded(s.ScaleMinimum));
@@ -126,7 +131,7 @@ void TEcgSessionWindow::SettingsToEdits(const TSessionSettings& s) {
   IsAlgorithmSetup = false;
 }
 
-void TEcgSessionWindow::EditsToSettings(TSessionSettings& s) const {
+void TEcgSweepPanel::EditsToSettings(TSessionSettings& s) const {
   s.ScaleMinimum = edtScaleMin->value();
   s.ScaleMaximum = edtScaleMax->value();
   s.ScaleTime = edtScaleInterval->value();
@@ -135,104 +140,59 @@ void TEcgSessionWindow::EditsToSettings(TSessionSettings& s) const {
   s.AlgorithmSkipTime = edtAlgorithmSkipTime->value();
 }
 
-void TEcgSessionWindow::ApplySettings() {
-  ScaleChanged();
+void TEcgSweepPanel::Apply() {
+  ScaleEdited();
   AlgorithmChanged();
 }
 
-bool TEcgSessionWindow::CreateAndOpenDevice() {
-  Source = std::make_unique<TEcgBeatSource>(Cfg.DeviceOptions());
-  if (!OpenSource(*Source, [this] { return Source->Open(); })) {
-    Source.reset();
-    return false;
-  }
-  return true;
-}
-
-bool TEcgSessionWindow::OpenSource(TEcgBeatSource& source, const std::function<bool()>& open) {
-  Ecg = &source;
-  LoadSettings();
-  source.Device.SetECGInvert(cbInvert->isChecked());
-  if (!OpenOrWarn(open)) {
-    Ecg = nullptr;
-    return false;
-  }
-  Sweep.ResetExtremes();
-  Silence.Reset();
-  SetNotice(QStringLiteral("silent"), QString());
-  ShowSoundNotice();
-  ShownProblems = 0;
-  return true;
-}
-
-void TEcgSessionWindow::DestroyDevice() {
-  Ecg = nullptr;
-  Source.reset();
-}
-
-void TEcgSessionWindow::CloseSession() {
+void TEcgSweepPanel::Attach(TBeatSource* source) {
+  Source = source;
   if (Source) {
-    Source->Close();
+    Source->SetInverted(cbInvert->isChecked());
+    Sweep.ResetExtremes();
   }
 }
 
-void TEcgSessionWindow::ReadTick() {
-  if (!Source) {
-    return;
-  }
-  Source->Drain(Batch);
-  ShowSilence(Silence.Tick(Batch.empty()));
-  if (Batch.empty()) {
-    return;
-  }
-  for (const TSourceItem& sample : Batch) {
-    if (!ProcessSample(sample)) {
-      break;
-    }
-  }
+void TEcgSweepPanel::Restart() {
+  Chart1->Clear(Series1);
+  Chart1->Clear(Series2);
+  Chart1->SetTimeRange(0, Sinterval);
 }
 
-void TEcgSessionWindow::SweepPoint(double t, float value) {
-  const double tDays = SecondsToDays(t);
-  Chart1->Append(Series1, tDays, value);
-  Sweep.Track(value);
+void TEcgSweepPanel::Draw(const TSampleOutcome& o) {
+  if (o.Rebased) {
+    Restart();
+  }
+  if (o.Ended) {
+    return;  // past the end: not recorded, not shown
+  }
+  if (o.HasBeat) {
+    Chart1->Append(Series2, SecondsToDays(o.BeatT), o.RValue);
+    ShowRR(o.RR);
+  }
+  const double tDays = SecondsToDays(o.T);
+  Chart1->Append(Series1, tDays, o.Value);
+  Sweep.Track(o.Value);
   if (tDays > Chart1->TimeMax()) {
     TurnPage();
-    Chart1->Append(Series1, tDays, value);
+    Chart1->Append(Series1, tDays, o.Value);
   }
 }
 
-void TEcgSessionWindow::TurnPage() {
-  const TEcgSweep::TTurn turn = Sweep.Turn(Chart1->TimeMax(), ScaleAuto(), Chart1->ValueMax());
+void TEcgSweepPanel::TurnPage() {
+  const bool autoScale = AlwaysAuto || cbScaleAuto->isChecked();
+  const TEcgSweep::TTurn turn = Sweep.Turn(Chart1->TimeMax(), autoScale, Chart1->ValueMax());
   if (turn.NewAmplitude) {
     IsScaleSetup = true;
     edtScaleMin->setValue(-Rounded(*turn.NewAmplitude));
     edtScaleMax->setValue(Rounded(*turn.NewAmplitude));
     IsScaleSetup = false;
-    ScaleChanged();
+    ScaleEdited();
   }
   Chart1->SetTimeRange(turn.NewMinDays, Sinterval);
   Chart1->Clear(Series1);
   Chart1->Clear(Series2);
-  PageTurned();
-}
-
-void TEcgSessionWindow::BeatMarker(double t, float value) {
-  Chart1->Append(Series2, SecondsToDays(t), value);
-}
-
-void TEcgSessionWindow::SetEcgTitle(float rr) {
-  Chart1->SetTitle(EcgTitle + u'\n' + FormatRRText(rr));
-}
-
-void TEcgSessionWindow::ShowRecorderProblem(const TSessionRecorder& recorder) {
-  if (recorder.ProblemCount() == ShownProblems) {
-    return;
-  }
-  ShownProblems = recorder.ProblemCount();
-  SetNotice(QStringLiteral("record"),
-            LangText(u"tf.common.record_error", QStringLiteral("Данные не записываются в файл %1"))
-                .arg(recorder.Problem()));
+  emit PageTurned();
 }
 
 }  // namespace velmora
