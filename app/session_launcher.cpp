@@ -1,11 +1,14 @@
 #include "app/session_launcher.h"
 
+#include <QMessageBox>
+
 #include "sessions/game_window.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "sessions/training_window.h"
+#include "storage/lang.h"
 #include "storage/settings.h"
 
 namespace velmora {
@@ -51,15 +54,28 @@ std::unique_ptr<TSessionWindow> TSessionLauncher::MakeWindow(int kind, const TSe
   }
 }
 
-bool TSessionLauncher::Run(int kind, const QString& seanceID, TDBCustomObject* participant,
-                           const QString& nickName, const TSessionParameters& parameters) {
+bool TSessionLauncher::AskContinue(int recordedSessions) {
+  const QString text =
+      LangText(u"tf.course.continue_question",
+               QStringLiteral("Курс тренинга был остановлен после сессии %1 из 6.\nПродолжить "
+                              "его с сессии %2? («Нет» — начать курс заново.)"))
+          .arg(recordedSessions)
+          .arg(recordedSessions + 1);
+  QMessageBox box(QMessageBox::Question, owner_->windowTitle(), text,
+                  QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+TSessionEnd TSessionLauncher::Run(int kind, const QString& seanceID, TDBCustomObject* participant,
+                                  const QString& nickName, const TSessionParameters& parameters) {
   const std::unique_ptr<TSessionWindow> window = MakeWindow(kind, Config(), owner_);
   if (!window) {
-    return false;
+    return TSessionEnd::NotRecorded;
   }
   window->SetParticipant(participant, nickName);
-  return window->RunSession(
-      {seanceID, parameters.Time, parameters.BaseTime, parameters.Level, nickName});
+  return window->RunSession({seanceID, parameters.Time, parameters.BaseTime, parameters.Level,
+                             nickName, parameters.FirstSession});
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "sessions/core/session_mode.h"
 #include "sessions/session_config.h"
 
 class QWidget;
@@ -24,9 +25,10 @@ class TfmTrainingType;
 enum TSessionKind : int { skMonitoring = 1, skTraining = 2, skGame = 3 };
 
 struct TSessionParameters {
-  QString Time;      // "mm:ss"; empty for a source of beats only
-  QString BaseTime;  // training: the base session's length
-  float Level = 0;   // training: difficulty coefficient
+  QString Time;          // "mm:ss"; empty for a source of beats only
+  QString BaseTime;      // training: the base session's length
+  float Level = 0;       // training: difficulty coefficient
+  int FirstSession = 1;  // training: the session a course stopped early goes on with
 };
 
 class TSessionLauncher {
@@ -41,10 +43,13 @@ class TSessionLauncher {
   // The parameter dialogs of a source with ECG (beats only and the game ask nothing). False
   // when cancelled.
   bool AskParameters(int kind, TSessionParameters& parameters);
+  // Whether a course stopped after `recordedSessions` sessions goes on with the next (no:
+  // it starts over).
+  bool AskContinue(int recordedSessions);
   // Runs a session of `kind` on the examination `seanceID` for `participant` in a new window;
-  // true when a recording was made.
-  bool Run(int kind, const QString& seanceID, TDBCustomObject* participant, const QString& nickName,
-           const TSessionParameters& parameters);
+  // how it ended (a course stopped early is interrupted).
+  TSessionEnd Run(int kind, const QString& seanceID, TDBCustomObject* participant,
+                  const QString& nickName, const TSessionParameters& parameters);
 
   // The window of a session of `kind` (null for an unknown kind).
   static std::unique_ptr<TSessionWindow> MakeWindow(int kind, const TSessionConfig& config,

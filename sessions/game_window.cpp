@@ -99,7 +99,14 @@ void TfmTrainingGame::ShowRunProblem(TSessionRun::TProblem kind, const QString& 
 }
 
 void TfmTrainingGame::StartClicked() {
-  if (!Engine_ || Engine_->IsGameRunning || Engine_->IsBroken()) {
+  if (Engine_ && Engine_->IsGameRunning) {
+    if (ConfirmStop(LangText(u"tf.stop.game_question",
+                             QStringLiteral("Остановить игровую сессию? Игра будет закрыта.")))) {
+      close();
+    }
+    return;
+  }
+  if (!Engine_ || Engine_->IsBroken()) {
     close();
     return;
   }

@@ -35,7 +35,9 @@ class TfmTrainingGame : public TSessionWindow, public TGameChannels {
   // Execute in two halves, for tests that drive the ticks themselves.
   bool Begin(const QString& ID, const QString& ANickName);
   bool Finish();
-  bool RunSession(const TSessionRequest& r) override { return Execute(r.ID, r.NickName); }
+  TSessionEnd RunSession(const TSessionRequest& r) override {
+    return Execute(r.ID, r.NickName) ? TSessionEnd::Complete : TSessionEnd::NotRecorded;
+  }
 
   // The engine of the current run (null before the first).
   TGameEngine* Engine() const { return Engine_; }

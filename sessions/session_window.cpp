@@ -26,6 +26,17 @@
 
 namespace velmora {
 
+QString DeviceNotFoundText() {
+  return LangText(u"tf.device.not_found",
+                  QStringLiteral("Устройство не найдено.\n\nПроверьте:\n• кабель устройства "
+                                 "подключён к компьютеру;\n• есть права на устройство: правило "
+                                 "udev из README (/etc/udev/rules.d/70-velmora-ftdi.rules) и "
+                                 "группа plugdev, затем переподключите кабель;\n• или включите "
+                                 "эмуляцию: меню «%1 / %2»."))
+      .arg(LangText(u"mf.mm3", QStringLiteral("Настройки")),
+           LangText(u"mf.mm3.2", QStringLiteral("Эмуляция устройства")));
+}
+
 TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinMaxButtonsHint),
@@ -36,8 +47,20 @@ TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &TSessionWindow::Tick);
   ShowDeviceWarning = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Cancel, this);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    box.addButton(LangText(u"tf.device.close", QStringLiteral("Закрыть")), QMessageBox::RejectRole);
     box.exec();
+  };
+  ConfirmStop = [this](const QString& question) {
+    QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
+    QPushButton* stop =
+        box.addButton(LangText(u"tf.stop.yes", QStringLiteral("Остановить")), QMessageBox::YesRole);
+    QPushButton* keep = box.addButton(LangText(u"tf.stop.no", QStringLiteral("Продолжить запись")),
+                                      QMessageBox::NoRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == stop;
   };
   BuildFrame();
   // The panel the configured source calls for (the source itself opens with each run).
@@ -129,6 +152,12 @@ void TSessionWindow::BuildFrame() {
   lTime2->setObjectName(QStringLiteral("lTime2"));
   auto* slash = new QLabel(QStringLiteral("/"), bar);
   slash->setObjectName(QStringLiteral("lTimeSlash"));
+  lBeats = new QLabel(bar);
+  lBeats->setObjectName(QStringLiteral("lBeats"));
+  lBeats->hide();
+  lHeartRate = new QLabel(bar);
+  lHeartRate->setObjectName(QStringLiteral("lHeartRate"));
+  lHeartRate->hide();
   bSetup = new QToolButton(bar);
   bSetup->setObjectName(QStringLiteral("bSetup"));
   bSetup->setText(texts.BtnSetup);
@@ -147,6 +176,8 @@ void TSessionWindow::BuildFrame() {
   barLayout->addWidget(lTime1);
   barLayout->addWidget(slash);
   barLayout->addWidget(lTime2);
+  barLayout->addWidget(lBeats);
+  barLayout->addWidget(lHeartRate);
   barLayout->addSpacing(10);
   barLayout->addWidget(bSetup);
 
@@ -220,7 +251,7 @@ bool TSessionWindow::BeginRun(std::unique_ptr<TSessionMode> mode) {
   LoadSettings();
   if (!Run_->Open()) {
     Panel_->Attach(nullptr);
-    ShowDeviceWarning(TrainingTexts().DeviceInitError);
+    ShowDeviceWarning(DeviceNotFoundText());
     return false;
   }
   ShowSoundNotice();
@@ -251,6 +282,29 @@ void TSessionWindow::SetChartTexts(const char16_t* prefix, const QString& title,
   Panel_->SetTexts(LangText(key + QStringLiteral(".tt"), title),
                    LangText(key + QStringLiteral(".lt"), left),
                    LangText(key + QStringLiteral(".bt"), bottom));
+}
+
+void TSessionWindow::UseBeatProgress(int total) {
+  gTime->setRange(0, std::max(1, total));
+  gTime->setValue(0);
+  lTime2->hide();
+  if (auto* slash = sbStart->parentWidget()->findChild<QLabel*>(QStringLiteral("lTimeSlash"))) {
+    slash->hide();
+  }
+  lBeats->show();
+  lHeartRate->show();
+  ShowBeatProgress(0, 0, 0);
+}
+
+void TSessionWindow::ShowBeatProgress(int beats, double elapsed, float rr) {
+  gTime->setValue(std::min(beats, gTime->maximum()));
+  lTime1->setText(FormatClock(static_cast<float>(elapsed)));
+  lBeats->setText(LangText(u"tf.progress.beats", QStringLiteral("%1 из %2 ударов"))
+                      .arg(beats)
+                      .arg(gTime->maximum()));
+  lHeartRate->setText(
+      LangText(u"tf.progress.heart_rate", QStringLiteral("ЧСС %1 уд/мин"))
+          .arg(rr > 0 ? QString::number(std::lround(60000.0 / rr)) : QStringLiteral("—")));
 }
 
 void TSessionWindow::HideClock() {

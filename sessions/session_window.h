@@ -44,12 +44,16 @@ class TEcgSweepPanel;
 
 // What a session starts with: the examination folder and the operator's parameters.
 struct TSessionRequest {
-  QString ID;        // examination folder, ends with "/"
-  QString Time;      // "mm:ss"; not used with beats only
-  QString BaseTime;  // training: the base session's length
-  float Level = 0;   // training: difficulty coefficient
-  QString NickName;  // game: the player's name
+  QString ID;            // examination folder, ends with "/"
+  QString Time;          // "mm:ss"; not used with beats only
+  QString BaseTime;      // training: the base session's length
+  float Level = 0;       // training: difficulty coefficient
+  QString NickName;      // game: the player's name
+  int FirstSession = 1;  // training: the session a course stopped early goes on with
 };
+
+// The text telling what to check when the device does not open.
+QString DeviceNotFoundText();
 
 class TSessionWindow : public QDialog {
   Q_OBJECT
@@ -65,8 +69,8 @@ class TSessionWindow : public QDialog {
   // for the record file headers. Null: defaults, nothing saved.
   void SetParticipant(TDBCustomObject* participant, const QString& ownerName);
 
-  // Runs the window's session modally; true when a recording was made.
-  virtual bool RunSession(const TSessionRequest& request) = 0;
+  // Runs the window's session modally.
+  virtual TSessionEnd RunSession(const TSessionRequest& request) = 0;
 
   // One read tick, as Timer1 runs it (tests call it directly on their own clock).
   void Tick();
@@ -82,6 +86,8 @@ class TSessionWindow : public QDialog {
   TBeatsPanel* Beats() const;
   // The warning shown when the device does not open (tests replace the message box).
   std::function<void(const QString&)> ShowDeviceWarning;
+  // The question before a running recording is stopped; true: stop (tests replace it).
+  std::function<bool(const QString& question)> ConfirmStop;
   // Notices on show, joined by line breaks (empty: the notice line is hidden).
   QString NoticeText() const;
 
@@ -94,6 +100,9 @@ class TSessionWindow : public QDialog {
   QWidget* pSetup = nullptr;
   QCheckBox* cbPlayBeep = nullptr;
   QPushButton* sSpeedButton1 = nullptr;
+  // Beats-only sessions: the recorded beats of the page and the heart rate.
+  QLabel* lBeats = nullptr;
+  QLabel* lHeartRate = nullptr;
   bool IsRecorded = false;
 
  protected:
@@ -149,6 +158,11 @@ class TSessionWindow : public QDialog {
   virtual void ShowRunProblem(TSessionRun::TProblem kind, const QString& text);
   // Hides the gauge and the clock (windows without a session length).
   void HideClock();
+  // A session of `total` beats: the gauge over the beats, the elapsed time, the beat count
+  // and the live heart rate in place of the length. ShowBeatProgress updates them (rr: the
+  // latest interval, ms; 0: none yet).
+  void UseBeatProgress(int total);
+  void ShowBeatProgress(int beats, double elapsed, float rr);
 
   QWidget* Content() const { return ContentArea; }
   QVBoxLayout* SetupPanel() const { return SetupLayout; }

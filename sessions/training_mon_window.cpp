@@ -21,7 +21,7 @@ TfmTrainingMon::TfmTrainingMon(const TSessionConfig& config, QWidget* parent)
     setWindowTitle(LangText(u"tf_mon_mini.caption", QStringLiteral("Мониторинг")));
     SetChartTexts(u"tf_mon_mini.chart_rr", QStringLiteral("Ритмограмма"), QStringLiteral("RR, мс"),
                   QStringLiteral("Удары"));
-    HideClock();
+    UseBeatProgress(kMonitoringPageBeats);
   }
   auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(6, 6, 6, 6);
@@ -37,7 +37,11 @@ bool TfmTrainingMon::Begin(const QString& ID, const QString& TimeLimit) {
   setup.WithEcg = Capabilities().HasEcg && Cfg.IsEcgConfigured();
   // A beats-only source records one page: its length.
   setup.Length = Capabilities().HasEcg ? DurationToSeconds(NormalizeDuration(TimeLimit)) : -1;
-  ResetClock(setup.Length);
+  if (Capabilities().HasEcg) {
+    ResetClock(setup.Length);
+  } else {
+    UseBeatProgress(kMonitoringPageBeats);
+  }
   ShowStartIdle();
   Panel()->Restart();
   Panel()->ShowRR(0);
@@ -56,15 +60,25 @@ bool TfmTrainingMon::Execute(const QString& ID, const QString& TimeLimit) {
 }
 
 void TfmTrainingMon::AfterDraw() {
-  if (Run_->IsStarted()) {
+  if (!Capabilities().HasEcg) {
+    ShowBeatProgress(Run_->IsRecorded() ? Run_->RecordedBeats() : 0, Run_->Elapsed(),
+                     Run_->LastRR());
+  } else if (Run_->IsStarted()) {
     UpdateClock(Run_->Elapsed());
   }
   TSessionWindow::AfterDraw();
 }
 
 void TfmTrainingMon::StartClicked() {
-  if (!Run_ || Run_->IsRecorded()) {
+  if (!Run_) {
     close();
+    return;
+  }
+  if (Run_->IsRecorded()) {
+    if (ConfirmStop(LangText(u"tf.stop.question",
+                             QStringLiteral("Остановить запись? Записанное сохранится.")))) {
+      close();
+    }
     return;
   }
   Run_->StartRecording();

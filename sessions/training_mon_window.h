@@ -24,7 +24,9 @@ class TfmTrainingMon : public TSessionWindow {
   // Execute in two halves, for tests that drive the ticks themselves.
   bool Begin(const QString& ID, const QString& TimeLimit);
   bool Finish();
-  bool RunSession(const TSessionRequest& r) override { return Execute(r.ID, r.Time); }
+  TSessionEnd RunSession(const TSessionRequest& r) override {
+    return Execute(r.ID, r.Time) ? TSessionEnd::Complete : TSessionEnd::NotRecorded;
+  }
 
  protected:
   void AfterDraw() override;

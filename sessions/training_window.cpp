@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/charts/bar_chart.h"
@@ -16,6 +17,7 @@
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
 #include "sessions/beats_panel.h"
+#include "sessions/core/monitoring_engine.h"
 #include "sessions/core/training_engine.h"
 #include "sessions/core/training_mini_engine.h"
 #include "sessions/ecg_sweep_panel.h"
@@ -141,7 +143,7 @@ void TfmTraining::BuildBeatCharts() {
   edtRRMin = beats->edtRRMin;
   edtRRMax = beats->edtRRMax;
   connect(beats, &TDevicePanel::ScaleChanged, this, &TfmTraining::ScaleChanged);
-  HideClock();
+  UseBeatProgress(kMonitoringPageBeats);  // a session is a page
 }
 
 TDraggableLine* TfmTraining::AddThresholdLine(TChartWidget* chart, const char* name) {
@@ -215,8 +217,8 @@ void TfmTraining::SetRRAxis(const TThreshold& axis) {
   ScaleChanged();
 }
 
-bool TfmTraining::Begin(const QString& ID, const QString& TimeLimit, const QString&,
-                        float SesLevel) {
+bool TfmTraining::Begin(const QString& ID, const QString& TimeLimit, const QString&, float SesLevel,
+                        int firstSession) {
   // The message must be a child of this modal window, or this window's modality would
   // block its close button.
   if (Message->parentWidget() != this) {
@@ -251,7 +253,10 @@ bool TfmTraining::Begin(const QString& ID, const QString& TimeLimit, const QStri
   }
   connect(Run_.get(), &TSessionRun::Feedback, this, &TfmTraining::ShowFeedback);
   connect(Run_.get(), &TSessionRun::StageEnded, this, &TfmTraining::SessionEnded);
-  NewSession(1);
+  if (firstSession > 1) {
+    Course_->ContinueAt(firstSession, RecordedIntervals(ID, firstSession - 1));
+  }
+  NewSession(std::max(1, firstSession));
   return true;
 }
 
@@ -262,11 +267,18 @@ bool TfmTraining::Finish() {
 }
 
 bool TfmTraining::Execute(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
-                          float SesLevel) {
-  if (Begin(ID, TimeLimit, BaseTimelimit, SesLevel)) {
+                          float SesLevel, int firstSession) {
+  if (Begin(ID, TimeLimit, BaseTimelimit, SesLevel, firstSession)) {
     RunModal();
   }
   return Finish();
+}
+
+TSessionEnd TfmTraining::RunSession(const TSessionRequest& r) {
+  if (!Execute(r.ID, r.Time, r.BaseTime, r.Level, r.FirstSession)) {
+    return TSessionEnd::NotRecorded;
+  }
+  return LastResult().Complete ? TSessionEnd::Complete : TSessionEnd::Interrupted;
 }
 
 void TfmTraining::CountdownTick() {
@@ -308,6 +320,7 @@ void TfmTraining::NewSession(int n) {
   PageControl1->setTabVisible(1, n > 1);
   ShowThresholdLines(n > 1);
   PaintBox1->SetStage(0);
+  ShowFlowerCount();  // each session counts its own flowers
   SetRRAxis(axis);
   if (n > 1) {
     SetThreshold(Course_->ThresholdRR);
@@ -407,6 +420,10 @@ void TfmTraining::DrawItem(const TSampleOutcome& o) {
 }
 
 void TfmTraining::AfterDraw() {
+  if (ChartBeatsRR) {
+    ShowBeatProgress(IsRecorded ? Run_->RecordedBeats() : 0, IsRecorded ? Run_->Elapsed() : 0,
+                     Run_->LastRR());
+  }
   for (TChartWidget* chart : Charts) {
     chart->RequestReplot();
   }
@@ -414,7 +431,12 @@ void TfmTraining::AfterDraw() {
 
 void TfmTraining::StartClicked() {
   if (IsRecorded) {
-    close();
+    if (ConfirmStop(LangText(u"tf.stop.course_question",
+                             QStringLiteral("Остановить курс тренинга? Записанные сессии "
+                                            "сохранятся; курс можно будет продолжить со "
+                                            "следующей сессии.")))) {
+      close();
+    }
     return;
   }
   if (Countdown.Start(5)) {

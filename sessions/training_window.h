@@ -45,16 +45,16 @@ class TfmTraining : public TSessionWindow {
   // Runs the training modally; true when the course created its first record file. With
   // beats only TimeLimit and SesLevel are not used (a session is a page, the level 0.75).
   bool Execute(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
-               float SesLevel);
+               float SesLevel, int firstSession = 1);
   // Execute in two halves, for tests that drive the ticks themselves: Begin runs the steps up
   // to showing the window (false: the device did not open); Finish gives the result once the
   // window was closed.
+  // firstSession > 1 continues a course stopped early: its threshold from the session before.
   bool Begin(const QString& ID, const QString& TimeLimit, const QString& BaseTimelimit,
-             float SesLevel);
+             float SesLevel, int firstSession = 1);
   bool Finish();
-  bool RunSession(const TSessionRequest& r) override {
-    return Execute(r.ID, r.Time, r.BaseTime, r.Level);
-  }
+  // Complete after the sixth session; interrupted when stopped with sessions left.
+  TSessionEnd RunSession(const TSessionRequest& r) override;
 
   // One step of the start countdown (`Timer2`).
   void CountdownTick();

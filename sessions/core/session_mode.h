@@ -40,6 +40,10 @@ struct TRunResult {
   bool Recorded() const { return Made; }
 };
 
+// How a session ended for the examination: nothing recorded, stopped with stages left (a
+// course: interrupted, to be continued from the next session), or complete.
+enum class TSessionEnd { NotRecorded, Interrupted, Complete };
+
 class TSessionMode {
  public:
   // What happens before the source is read in a tick (the game's messages).

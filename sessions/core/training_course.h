@@ -24,6 +24,12 @@ struct TThreshold {
 };
 TThreshold ComputeThreshold(std::vector<float>& sdrr, float level);
 
+// How many sessions of a course lie recorded in the examination folder `sid`: sessions
+// 1 .. k each with its RR record (a course stopped early continues with session k + 1).
+int RecordedSessions(const QString& sid);
+// The RR intervals (ms) of session n's record in `sid`; empty when it cannot be read.
+std::vector<float> RecordedIntervals(const QString& sid, int n);
+
 struct TTrainingSetup {
   QString SID;          // examination folder, ends with "/"
   QString OwnerName;    // participant name for the record headers
@@ -47,6 +53,9 @@ class TTrainingCourse : public TSessionMode {
   virtual const char* FirstRecordName() const = 0;
   // Session n becomes the current one, idle; the RR axis of the new session (see below).
   virtual TThreshold NewSession(int n) = 0;
+  // A course stopped early goes on with session n: the next threshold comes from the
+  // intervals of the session before, recorded earlier.
+  void ContinueAt(int n, std::vector<float> previousIntervals);
 
   // Operator dragged a threshold line.
   void SetThreshold(float value) { ThresholdRR = value; }
@@ -57,6 +66,7 @@ class TTrainingCourse : public TSessionMode {
   void StopRecording();
 
   TTrainingSetup Setup;
+  int FirstSession = 1;  // the session this run began with
   int SessionNo = 1;
   bool IsRecorded = false;
   bool ThresholdShown = false;  // the threshold lines are on show

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 
 #include "platform/charts/beat_bars_chart.h"
 #include "sessions/beats_panel.h"
+#include "sessions/core/training_common.h"
 #include "sessions/core/training_mini_engine.h"
 #include "sessions/game_window.h"
 #include "sessions/ses_message_dialog.h"
@@ -82,6 +84,18 @@ class MiniWindowsTest : public QObject {
     window.sbStart->click();
     QCOMPARE(window.Beats()->RR_Num(), 0);
     QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("RR.bfd")});  // created at once
+    // The progress over the page's beats, the elapsed time and the live heart rate.
+    TickUntilClosed(window, 100);
+    const int beats = window.Run()->RecordedBeats();
+    QVERIFY(beats > 5);
+    QCOMPARE(window.gTime->value(), beats);
+    QCOMPARE(window.lBeats->text(), QStringLiteral("%1 из 301 ударов").arg(beats));
+    QVERIFY2(QRegularExpression(QStringLiteral("^ЧСС \\d+ уд/мин$"))
+                 .match(window.lHeartRate->text())
+                 .hasMatch(),
+             qPrintable(window.lHeartRate->text()));
+    QCOMPARE(window.lTime1->text(), FormatClock(static_cast<float>(window.Run()->Elapsed())));
+    QVERIFY(window.Run()->Elapsed() > 5);
     TickUntilClosed(window, 10000);
     QVERIFY(!window.isVisible());
     QVERIFY(window.Finish());

@@ -19,6 +19,7 @@
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
 #include "sessions/core/training_common.h"
+#include "sessions/core/training_course.h"
 #include "sessions/ecg_sweep_panel.h"
 #include "sessions/ses_message_dialog.h"
 #include "sessions/training_mon_window.h"
@@ -108,8 +109,12 @@ class SessionWindowsTest : public QObject {
     QCOMPARE(window.edtRRMin->value(), 300);
     QCOMPARE(window.edtRRMax->value(), 1700);
     QCOMPARE(window.lTime2->text(), QStringLiteral("3:00"));
-    QVERIFY(window.Sweep()->Chart1->Count(window.Sweep()->Series1) >
-            0);  // the display runs while idle
+    // The display runs while idle, its amplitude from the signal's own range: nothing beyond
+    // the axis on the first page.
+    QVERIFY(window.Sweep()->Chart1->Count(window.Sweep()->Series1) > 0);
+    QVERIFY(window.Sweep()->Sweep.MaxV > 800);
+    QVERIFY(window.Sweep()->Sweep.MaxV <= window.Sweep()->Chart1->ValueMax());
+    QVERIFY(window.Sweep()->Sweep.MinV >= window.Sweep()->Chart1->ValueMin());
 
     StartWithCountdown(window);
     QVERIFY(RecordFiles(folder).isEmpty());
@@ -174,9 +179,24 @@ class SessionWindowsTest : public QObject {
 
     StartWithCountdown(window);
     Ticks(window, 20);
-    window.sbStart->click();  // "Прервать" during session 2 closes the window
+    // "Прервать" during session 2 asks first: kept recording, then stopped.
+    QStringList asked;
+    bool stop = false;
+    window.ConfirmStop = [&](const QString& question) {
+      asked << question;
+      return stop;
+    };
+    window.sbStart->click();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.IsRecorded);
+    stop = true;
+    window.sbStart->click();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[0].contains(QStringLiteral("продолжить")), qPrintable(asked[0]));
     QVERIFY(!window.isVisible());
     QVERIFY(window.Finish());
+    QVERIFY(!window.LastResult().Complete);  // an interrupted course
+    QCOMPARE(RecordedSessions(folder), 2);
     QCOMPARE(RecordFiles(folder),
              (QStringList{QStringLiteral("2_ECG.bfd"), QStringLiteral("2_RR.bfd"),
                           QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd")}));
@@ -207,8 +227,59 @@ class SessionWindowsTest : public QObject {
     QVERIFY(!window.isVisible());
     QVERIFY(!window.Message->IsVisible);
     QVERIFY(window.Finish());
+    QVERIFY(window.LastResult().Complete);
     QCOMPARE(RecordFiles(folder).size(), 12);
     QVERIFY(RecordFiles(folder).contains(QStringLiteral("6_RR.bfd")));
+  }
+
+  void CourseStoppedEarlyContinuesWithTheNextSession() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    {
+      // Session 1 recorded, then the window closed at the message before session 2.
+      TfmTraining window(Config());
+      QVERIFY(window.Begin(folder, QStringLiteral("00:01"), QString(), 1.0f));
+      window.show();
+      StartWithCountdown(window);
+      for (int ticks = 0; !window.Message->IsVisible && ticks < 100; ++ticks) {
+        Ticks(window, 1);
+      }
+      window.close();
+      QVERIFY(window.Finish());
+      QVERIFY(!window.LastResult().Complete);
+    }
+    QCOMPARE(RecordedSessions(folder), 1);
+    const QByteArray first = [&] {
+      QFile file(folder + QStringLiteral("RR.bfd"));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    std::vector<float> intervals = RecordedIntervals(folder, 1);
+    QVERIFY(!intervals.empty());
+
+    TfmTraining window(Config());
+    QVERIFY(window.Begin(folder, QStringLiteral("00:01"), QString(), 1.0f, 2));
+    window.show();
+    // Session 2 with the threshold of session 1's beats, the flower from the start.
+    QCOMPARE(window.sLabelFX11->text(), SessionCaption(2, 0));
+    QVERIFY(window.PageControl1->isTabVisible(1));
+    QVERIFY(std::fabs(window.Course()->ThresholdRR - TrimmedMeanRR(intervals) * 1.03f) < 0.01f);
+    for (int n = 2; n <= 6; ++n) {
+      StartWithCountdown(window);
+      for (int ticks = 0; window.isVisible() && !window.Message->IsVisible && ticks < 100;
+           ++ticks) {
+        Ticks(window, 1);
+      }
+      if (n < 6) {
+        window.Message->sButton1->click();
+      }
+    }
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.Finish());
+    QVERIFY(window.LastResult().Complete);
+    QCOMPARE(RecordedSessions(folder), 6);
+    QFile file(folder + QStringLiteral("RR.bfd"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), first);  // session 1 as it was
   }
 
   void MonitoringEndsPastItsLength() {
@@ -379,7 +450,12 @@ class SessionWindowsTest : public QObject {
     QStringList warnings;
     window.ShowDeviceWarning = [&warnings](const QString& text) { warnings << text; };
     QVERIFY(!window.Execute(dir.path() + u'/', QStringLiteral("01:00")));
-    QCOMPARE(warnings, QStringList{QStringLiteral("Не удалось проинициализировать устройство...")});
+    // What to check, in the program's language: cable, permissions, emulation.
+    QCOMPARE(warnings.size(), 1);
+    for (const char* remedy :
+         {"кабель", "70-velmora-ftdi.rules", "plugdev", "Эмуляция устройства"}) {
+      QVERIFY2(warnings[0].contains(QString::fromUtf8(remedy)), qPrintable(warnings[0]));
+    }
     QVERIFY(!window.isVisible());
   }
 };
