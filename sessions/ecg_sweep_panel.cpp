@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/charts/chart_style.h"
@@ -173,21 +174,32 @@ void TEcgSweepPanel::Draw(const TSampleOutcome& o) {
   const double tDays = SecondsToDays(o.T);
   Chart1->Append(Series1, tDays, o.Value);
   Sweep.Track(o.Value);
+  // With the automatic scale a signal beyond the axis widens it at once (to twice its
+  // extreme, as a page turn would), so that the chart starts from the signal's own range
+  // instead of clipping until the next page.
+  if ((AlwaysAuto || cbScaleAuto->isChecked()) &&
+      (o.Value > Chart1->ValueMax() || o.Value < Chart1->ValueMin())) {
+    SetAmplitude(2.0 * std::max(std::fabs(Sweep.MinV), std::fabs(Sweep.MaxV)));
+  }
   if (tDays > Chart1->TimeMax()) {
     TurnPage();
     Chart1->Append(Series1, tDays, o.Value);
   }
 }
 
+void TEcgSweepPanel::SetAmplitude(double amplitude) {
+  IsScaleSetup = true;
+  edtScaleMin->setValue(-Rounded(amplitude));
+  edtScaleMax->setValue(Rounded(amplitude));
+  IsScaleSetup = false;
+  ScaleEdited();
+}
+
 void TEcgSweepPanel::TurnPage() {
   const bool autoScale = AlwaysAuto || cbScaleAuto->isChecked();
   const TEcgSweep::TTurn turn = Sweep.Turn(Chart1->TimeMax(), autoScale, Chart1->ValueMax());
   if (turn.NewAmplitude) {
-    IsScaleSetup = true;
-    edtScaleMin->setValue(-Rounded(*turn.NewAmplitude));
-    edtScaleMax->setValue(Rounded(*turn.NewAmplitude));
-    IsScaleSetup = false;
-    ScaleEdited();
+    SetAmplitude(*turn.NewAmplitude);
   }
   Chart1->SetTimeRange(turn.NewMinDays, Sinterval);
   Chart1->Clear(Series1);

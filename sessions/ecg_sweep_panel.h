@@ -53,6 +53,7 @@ class TEcgSweepPanel : public TDevicePanel {
 
  private:
   void ScaleEdited();
+  void SetAmplitude(double amplitude);
   void AlgorithmChanged();
   void TurnPage();
 
