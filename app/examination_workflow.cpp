@@ -81,7 +81,11 @@ bool TExaminationWorkflow::Run(const QString& id, int kind,
                         .arg(id, started.Error));
     return false;
   }
-  host_.CloseReview();
+  // The review lets go of the examination only when its files are touched: a session that
+  // does not start (no device) then leaves the screen as it was.
+  if (continues || removal.MustConfirm()) {
+    host_.CloseReview();
+  }
   QString removeError;
   if (!continues && !removal.Remove(&removeError)) {
     host_.ShowError(LangText(u"mf.msg.restartfailed",

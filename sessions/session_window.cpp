@@ -37,6 +37,24 @@ QString DeviceNotFoundText() {
            LangText(u"mf.mm3.2", QStringLiteral("Эмуляция устройства")));
 }
 
+std::unique_ptr<QMessageBox> DeviceWarningBox(QWidget* parent, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, parent->windowTitle(), text,
+                                           QMessageBox::NoButton, parent);
+  box->addButton(LangText(u"tf.device.close", QStringLiteral("Закрыть")), QMessageBox::RejectRole);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> StopQuestionBox(QWidget* parent, const QString& question) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, parent->windowTitle(), question,
+                                           QMessageBox::NoButton, parent);
+  box->addButton(LangText(u"tf.stop.yes", QStringLiteral("Остановить")), QMessageBox::YesRole);
+  QPushButton* keep = box->addButton(LangText(u"tf.stop.no", QStringLiteral("Продолжить запись")),
+                                     QMessageBox::NoRole);
+  box->setDefaultButton(keep);
+  box->setEscapeButton(keep);
+  return box;
+}
+
 TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinMaxButtonsHint),
@@ -46,21 +64,11 @@ TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &TSessionWindow::Tick);
-  ShowDeviceWarning = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
-    box.addButton(LangText(u"tf.device.close", QStringLiteral("Закрыть")), QMessageBox::RejectRole);
-    box.exec();
-  };
+  ShowDeviceWarning = [this](const QString& text) { DeviceWarningBox(this, text)->exec(); };
   ConfirmStop = [this](const QString& question) {
-    QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
-    QPushButton* stop =
-        box.addButton(LangText(u"tf.stop.yes", QStringLiteral("Остановить")), QMessageBox::YesRole);
-    QPushButton* keep = box.addButton(LangText(u"tf.stop.no", QStringLiteral("Продолжить запись")),
-                                      QMessageBox::NoRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    return box.clickedButton() == stop;
+    const std::unique_ptr<QMessageBox> box = StopQuestionBox(this, question);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
   };
   BuildFrame();
   // The panel the configured source calls for (the source itself opens with each run).

@@ -27,6 +27,7 @@
 #include "sessions/session_settings.h"
 
 class QCheckBox;
+class QMessageBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -54,6 +55,10 @@ struct TSessionRequest {
 
 // The text telling what to check when the device does not open.
 QString DeviceNotFoundText();
+// The boxes the windows show: the device's warning (one Close button) and the question before
+// a recording stops (Stop / Keep recording, keeping the default).
+std::unique_ptr<QMessageBox> DeviceWarningBox(QWidget* parent, const QString& text);
+std::unique_ptr<QMessageBox> StopQuestionBox(QWidget* parent, const QString& question);
 
 class TSessionWindow : public QDialog {
   Q_OBJECT

@@ -104,7 +104,8 @@ TEST_F(ExaminationWorkflowTest, ANewExaminationIsRecordedOrGoesAgain) {
        skMonitoring,
        true,
        false,
-       {"kind", "save review", "parameters", "close review", "run 1 clean Вера 05:00"}},
+       // Nothing of it to delete: the review stays as it was.
+       {"kind", "save review", "parameters", "run 1 clean Вера 05:00"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

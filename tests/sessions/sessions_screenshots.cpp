@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -204,6 +205,15 @@ int main(int argc, char** argv) {
     message.CountdownStep();
     Save(&message, QStringLiteral("dialog-session-message"));
     message.close();
+    // The question before a course stops and the warning of a device that does not open.
+    TfmTraining training(config);
+    const auto stop = StopQuestionBox(
+        &training, LangText(u"tf.stop.course_question", QStringLiteral("Остановить курс?")));
+    stop->show();
+    Save(stop.get(), QStringLiteral("dialog-stop-question"));
+    const auto device = DeviceWarningBox(&training, DeviceNotFoundText());
+    device->show();
+    Save(device.get(), QStringLiteral("dialog-device-not-found"));
   }
   return 0;
 }
