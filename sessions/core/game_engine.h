@@ -1,6 +1,6 @@
 #pragma once
 
-// What a game session (`TfmTrainingGame`, `TfmTrainingGameMini`) decides, without a widget:
+// What a game session (`TfmTrainingGame`, with ECG or beats only) decides, without a widget:
 // the game's messages of one tick (only the first record of a batch counts), the trials
 // they announce with the record files of each, the time base, and the messages to the game
 // (its set-up, every beat while it runs, the request to quit).
@@ -54,10 +54,11 @@ class TGameEngine : public TSessionMode {
   // that closes the window ends the handling. A start while a trial records is ignored.
   TGameMessages HandleMessages();
 
-  // One ECG sample (Part of the read loop of the ECG window).
+  // One item: a sample of a source with ECG, else a beat.
   TSampleOutcome Process(const TSourceItem& item) override;
+  // One ECG sample.
   TSampleOutcome ProcessSample(const TSourceItem& sample);
-  // One pulse-sensor beat; beats reach the records and the game only while it runs.
+  // One beat of a beats-only source; beats reach the records and the game only while it runs.
   TSampleOutcome ProcessBeat(const TSourceItem& beat);
 
   // FormClose: the record files closed, then the game asked to quit (once per Begin, however

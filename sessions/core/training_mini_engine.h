@@ -1,6 +1,6 @@
 #pragma once
 
-// What the biofeedback training on a beats-only source (`TfmTrainingMini`) decides, without a
+// What the biofeedback training on a beats-only source (`fmTrainingMini`) decides, without a
 // widget. As the ECG training's engine, with these differences: sessions are one
 // rhythmogram page long (the recorded beat that overflows the page, the 301st, ends it), the
 // level is always 0.75, session 1's threshold comes after 20 recorded beats, there is no
