@@ -2,7 +2,9 @@
 
 #include "app/record_removal.h"
 #include "app/seance_state.h"
+#include "examination/examination_layout.h"
 #include "examination/examination_status.h"
+#include "sessions/core/training_course.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -42,7 +44,7 @@ TExaminationWorkflow::TNewOutcome TExaminationWorkflow::RecordNew(
 }
 
 bool TExaminationWorkflow::Run(const QString& id, int kind,
-                               const TExaminationParticipant& participant) {
+                               const TExaminationParticipant& participant, int firstSession) {
   const std::optional<TSeanceData> found = db_.FindSeance(id);
   if (!found) {
     QString text =
@@ -56,11 +58,13 @@ bool TExaminationWorkflow::Run(const QString& id, int kind,
   // deleted only once the session's parameters are given too. Pending review edits are
   // written first, so that the list names every file there will be.
   host_.SaveReview();
+  const bool continues = firstSession > 1;
   const TRecordRemoval removal(id);
-  if (removal.MustConfirm() && !host_.ConfirmRemoval(removal.Question())) {
+  if (!continues && removal.MustConfirm() && !host_.ConfirmRemoval(removal.Question())) {
     return false;
   }
   TSessionParameters parameters;
+  parameters.FirstSession = firstSession;
   if (!host_.AskParameters(kind, parameters)) {
     return false;
   }
@@ -77,19 +81,27 @@ bool TExaminationWorkflow::Run(const QString& id, int kind,
                         .arg(id, started.Error));
     return false;
   }
-  host_.CloseReview();
+  // The review lets go of the examination only when its files are touched: a session that
+  // does not start (no device) then leaves the screen as it was.
+  if (continues || removal.MustConfirm()) {
+    host_.CloseReview();
+  }
   QString removeError;
-  if (!removal.Remove(&removeError)) {
+  if (!continues && !removal.Remove(&removeError)) {
     host_.ShowError(LangText(u"mf.msg.restartfailed",
                              QStringLiteral("Записи обследования не удалось удалить; обследование "
                                             "не начато.\nПричина: %1"))
                         .arg(removeError));
     return false;
   }
-  if (!host_.RunSession(kind, id, participant, parameters)) {
+  const TSessionEnd end = host_.RunSession(kind, id, participant, parameters);
+  if (end == TSessionEnd::NotRecorded) {
     return false;
   }
-  MarkRecorded(id, dataType);
+  // A course stopped with sessions left stays interrupted, to be continued.
+  if (end == TSessionEnd::Complete) {
+    MarkRecorded(id, dataType);
+  }
   return true;
 }
 
@@ -101,6 +113,13 @@ bool TExaminationWorkflow::StartAgain(const TSeanceData& examination,
     kind = host_.AskKind();
     if (!IsKind(kind)) {
       return false;
+    }
+  }
+  if (kind == skTraining && SeanceStateOf(examination) == TSeanceState::Interrupted) {
+    const int done = RecordedSessions(examination.ID);
+    if (done >= 1 && done < kExaminationStages && host_.ConfirmContinue &&
+        host_.ConfirmContinue(done)) {
+      return Run(examination.ID, kind, participant, done + 1);
     }
   }
   return Run(examination.ID, kind, participant);

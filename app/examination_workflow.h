@@ -31,11 +31,13 @@ struct TExaminationHost {
   std::function<bool(const QString& question)> ConfirmRemoval;
   // The session's parameters; false when cancelled.
   std::function<bool(int kind, TSessionParameters& parameters)> AskParameters;
-  // Runs the session window; true when it recorded.
-  std::function<bool(int kind, const QString& examinationID,
-                     const TExaminationParticipant& participant,
-                     const TSessionParameters& parameters)>
+  // Runs the session window; how the session ended.
+  std::function<TSessionEnd(int kind, const QString& examinationID,
+                            const TExaminationParticipant& participant,
+                            const TSessionParameters& parameters)>
       RunSession;
+  // Whether a course stopped after the given number of sessions goes on with the next.
+  std::function<bool(int recordedSessions)> ConfirmContinue;
   // The import dialog for the participant; the new examination's ID, none when cancelled.
   std::function<std::optional<QString>(const TExaminationParticipant& participant)> Import;
   // The review writes its pending edits / lets go of the examination it shows.
@@ -61,9 +63,13 @@ class TExaminationWorkflow {
   TNewOutcome RecordNew(const QString& id, const TExaminationParticipant& participant);
   // Runs a session of `kind` on the examination `id`: earlier recordings go only when the
   // operator agrees, once the parameters are given too; the kind is noted before the run
-  // and the examination marked recorded after it. True when it recorded.
-  bool Run(const QString& id, int kind, const TExaminationParticipant& participant);
-  // Starts `examination` again with the kind that was interrupted (asked when not known).
+  // and the examination marked recorded after it, unless a course was stopped with sessions
+  // left (it stays interrupted). firstSession > 1 continues such a course: nothing is
+  // deleted. True when it recorded.
+  bool Run(const QString& id, int kind, const TExaminationParticipant& participant,
+           int firstSession = 1);
+  // Starts `examination` again with the kind that was interrupted (asked when not known); an
+  // interrupted training course goes on with its next session when the operator agrees.
   // True when it recorded.
   bool StartAgain(const TSeanceData& examination, const TExaminationParticipant& participant);
   // An interrupted examination taken as it is: marked recorded with the kind it was

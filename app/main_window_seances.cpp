@@ -41,6 +41,7 @@ TExaminationHost TfmMain::MakeExaminationHost() {
                            const TSessionParameters& parameters) {
     return sessions_->Run(kind, id, db_->ParticipantSet(who.ID), who.Name, parameters);
   };
+  host.ConfirmContinue = [this](int done) { return sessions_->AskContinue(done); };
   host.Import = [this](const TExaminationParticipant& who) -> std::optional<QString> {
     QString id;
     if (!fmImportRR_->Execute(who.ID, who.Name, id)) {

@@ -1,33 +1,23 @@
 #include "app/session_launcher.h"
 
-#include "sessions/game_mini_window.h"
+#include <QMessageBox>
+
 #include "sessions/game_window.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
-#include "sessions/ses_message_dialog.h"
-#include "sessions/training_mini_window.h"
-#include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "sessions/training_window.h"
+#include "storage/lang.h"
 #include "storage/settings.h"
 
 namespace velmora {
 
-TSessionLauncher::TSessionLauncher(QWidget* owner) {
-  // The start-up order; all see the settings the main window has read (the monitoring
-  // duration dialog takes "DefSesTime" now).
-  const TSessionConfig config = SessionConfigFromSettings();
+TSessionLauncher::TSessionLauncher(QWidget* owner) : owner_(owner) {
+  // The start-up order; the monitoring duration dialog takes "DefSesTime" now.
   duration_ = new TfmSesDuration(owner);
-  message_ = new TfmSesMessage(owner);
   type_ = new TfmTrainingType(owner);
-  training_ = new TfmTraining(config, message_, owner);
-  monitoring_ = new TfmTrainingMon(config, owner);
   durationMon_ = new TfmSesDurationMon(Settings().DefSesTime, owner);
-  game_ = new TfmTrainingGame(config, owner);
-  monitoringMini_ = new TfmTrainingMonMini(config, owner);
-  gameMini_ = new TfmTrainingGameMini(config, owner);
-  trainingMini_ = new TfmTrainingMini(config, message_, owner);
 }
 
 TSessionLauncher::~TSessionLauncher() = default;
@@ -38,7 +28,7 @@ int TSessionLauncher::AskSessionType() {
 
 bool TSessionLauncher::AskParameters(int kind, TSessionParameters& parameters) {
   if (Settings().DeviceType != TDeviceModel::EcgRecorder) {
-    return true;  // the pulse sensor asks nothing
+    return true;  // beats only: a session is a page, nothing to ask
   }
   switch (kind) {
     case skMonitoring:
@@ -50,43 +40,42 @@ bool TSessionLauncher::AskParameters(int kind, TSessionParameters& parameters) {
   }
 }
 
-bool TSessionLauncher::Run(int kind, const QString& seanceID, TDBCustomObject* participant,
-                           const QString& nickName, const TSessionParameters& parameters) {
-  const TSessionConfig config = Config();
-  if (config.DeviceType == TDeviceModel::PulseSensor) {
-    switch (kind) {
-      case skMonitoring:
-        monitoringMini_->SetConfig(config);
-        monitoringMini_->SetParticipant(participant, nickName);
-        return monitoringMini_->Execute(seanceID, QString());
-      case skTraining:
-        trainingMini_->SetConfig(config);
-        trainingMini_->SetParticipant(participant, nickName);
-        return trainingMini_->Execute(seanceID, QString(), QString(), 0);
-      case skGame:
-        gameMini_->SetConfig(config);
-        gameMini_->SetParticipant(participant, nickName);
-        return gameMini_->Execute(seanceID, nickName);
-      default:
-        return false;
-    }
-  }
+std::unique_ptr<TSessionWindow> TSessionLauncher::MakeWindow(int kind, const TSessionConfig& config,
+                                                             QWidget* owner) {
   switch (kind) {
     case skMonitoring:
-      monitoring_->SetConfig(config);
-      monitoring_->SetParticipant(participant, nickName);
-      return monitoring_->Execute(seanceID, parameters.Time);
+      return std::make_unique<TfmTrainingMon>(config, owner);
     case skTraining:
-      training_->SetConfig(config);
-      training_->SetParticipant(participant, nickName);
-      return training_->Execute(seanceID, parameters.Time, parameters.BaseTime, parameters.Level);
+      return std::make_unique<TfmTraining>(config, nullptr, owner);
     case skGame:
-      game_->SetConfig(config);
-      game_->SetParticipant(participant, nickName);
-      return game_->Execute(seanceID, nickName);
+      return std::make_unique<TfmTrainingGame>(config, owner);
     default:
-      return false;
+      return nullptr;
   }
+}
+
+bool TSessionLauncher::AskContinue(int recordedSessions) {
+  const QString text =
+      LangText(u"tf.course.continue_question",
+               QStringLiteral("Курс тренинга был остановлен после сессии %1 из 6.\nПродолжить "
+                              "его с сессии %2? («Нет» — начать курс заново.)"))
+          .arg(recordedSessions)
+          .arg(recordedSessions + 1);
+  QMessageBox box(QMessageBox::Question, owner_->windowTitle(), text,
+                  QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+TSessionEnd TSessionLauncher::Run(int kind, const QString& seanceID, TDBCustomObject* participant,
+                                  const QString& nickName, const TSessionParameters& parameters) {
+  const std::unique_ptr<TSessionWindow> window = MakeWindow(kind, Config(), owner_);
+  if (!window) {
+    return TSessionEnd::NotRecorded;
+  }
+  window->SetParticipant(participant, nickName);
+  return window->RunSession({seanceID, parameters.Time, parameters.BaseTime, parameters.Level,
+                             nickName, parameters.FirstSession});
 }
 
 }  // namespace velmora

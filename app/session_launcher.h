@@ -1,12 +1,15 @@
 #pragma once
 
-// The session dialogs and windows the main window starts examinations with, each created
-// once (in the start-up order) and reused for the whole run.
+// How the main window starts an examination's session: the type and parameter dialogs
+// (created once, in the start-up order), then a run of the chosen mode in a new session
+// window of that mode; the window takes its device panel from the configured source.
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+#include "sessions/core/session_mode.h"
 #include "sessions/session_config.h"
 
 class QWidget;
@@ -14,23 +17,18 @@ class QWidget;
 namespace velmora {
 
 class TDBCustomObject;
+class TSessionWindow;
 class TfmSesDuration;
 class TfmSesDurationMon;
-class TfmSesMessage;
-class TfmTraining;
-class TfmTrainingGame;
-class TfmTrainingGameMini;
-class TfmTrainingMini;
-class TfmTrainingMonMini;
-class TfmTrainingMon;
 class TfmTrainingType;
 
 enum TSessionKind : int { skMonitoring = 1, skTraining = 2, skGame = 3 };
 
 struct TSessionParameters {
-  QString Time;      // "mm:ss"; empty for the pulse sensor
-  QString BaseTime;  // training: the base session's length
-  float Level = 0;   // training: difficulty coefficient
+  QString Time;          // "mm:ss"; empty for a source of beats only
+  QString BaseTime;      // training: the base session's length
+  float Level = 0;       // training: difficulty coefficient
+  int FirstSession = 1;  // training: the session a course stopped early goes on with
 };
 
 class TSessionLauncher {
@@ -42,39 +40,30 @@ class TSessionLauncher {
 
   // The session type dialog: 1 monitoring, 2 training, 3 game, anything else cancelled.
   int AskSessionType();
-  // The parameter dialogs of the ECG recorder (the pulse sensor and the game ask
-  // nothing). False when cancelled.
+  // The parameter dialogs of a source with ECG (beats only and the game ask nothing). False
+  // when cancelled.
   bool AskParameters(int kind, TSessionParameters& parameters);
-  // Runs the session window of the configured device on the examination `seanceID` for
-  // `participant` (the record set positioned on him); true when a recording was made.
-  bool Run(int kind, const QString& seanceID, TDBCustomObject* participant, const QString& nickName,
-           const TSessionParameters& parameters);
+  // Whether a course stopped after `recordedSessions` sessions goes on with the next (no:
+  // it starts over).
+  bool AskContinue(int recordedSessions);
+  // Runs a session of `kind` on the examination `seanceID` for `participant` in a new window;
+  // how it ended (a course stopped early is interrupted).
+  TSessionEnd Run(int kind, const QString& seanceID, TDBCustomObject* participant,
+                  const QString& nickName, const TSessionParameters& parameters);
+
+  // The window of a session of `kind` (null for an unknown kind).
+  static std::unique_ptr<TSessionWindow> MakeWindow(int kind, const TSessionConfig& config,
+                                                    QWidget* owner);
 
   // The settings each run starts from (the emulation switch may have changed); tests
   // put their own clock in.
   std::function<TSessionConfig()> Config = SessionConfigFromSettings;
 
-  TfmTrainingType* TypeDialog() const { return type_; }
-  TfmSesDuration* TrainingDialog() const { return duration_; }
-  TfmSesDurationMon* MonitoringDialog() const { return durationMon_; }
-  TfmTraining* TrainingWindow() const { return training_; }
-  TfmTrainingMon* MonitoringWindow() const { return monitoring_; }
-  TfmTrainingGame* GameWindow() const { return game_; }
-  TfmTrainingMonMini* MonitoringMiniWindow() const { return monitoringMini_; }
-  TfmTrainingGameMini* GameMiniWindow() const { return gameMini_; }
-  TfmTrainingMini* TrainingMiniWindow() const { return trainingMini_; }
-
  private:
+  QWidget* owner_ = nullptr;
   TfmSesDuration* duration_ = nullptr;
-  TfmSesMessage* message_ = nullptr;
   TfmTrainingType* type_ = nullptr;
-  TfmTraining* training_ = nullptr;
-  TfmTrainingMon* monitoring_ = nullptr;
   TfmSesDurationMon* durationMon_ = nullptr;
-  TfmTrainingGame* game_ = nullptr;
-  TfmTrainingMonMini* monitoringMini_ = nullptr;
-  TfmTrainingGameMini* gameMini_ = nullptr;
-  TfmTrainingMini* trainingMini_ = nullptr;
 };
 
 }  // namespace velmora

@@ -25,6 +25,7 @@ QString SessionStyleSheet() {
 #pBottom { background: #eef1f4; border-top: 1px solid #d3d9df; }
 #lTime1, #lTime2, #lTimeSlash { font-size: 14pt; color: #333a44; }
 #lTime1 { font-weight: 600; }
+#lBeats, #lHeartRate { font-size: 14pt; color: #333a44; padding-left: 8px; }
 QProgressBar#gTime { border: 1px solid #c5ccd3; border-radius: 6px; background: white; }
 QProgressBar#gTime::chunk { background: #2e8b57; border-radius: 5px; }
 QPushButton#sbStart { font-size: 11pt; font-weight: 600; padding: 6px 18px; border-radius: 6px;

@@ -18,11 +18,42 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "sessions/beats_panel.h"
 #include "sessions/core/training_common.h"
+#include "sessions/ecg_sweep_panel.h"
 #include "sessions/session_style.h"
 #include "storage/lang.h"
 
 namespace velmora {
+
+QString DeviceNotFoundText() {
+  return LangText(u"tf.device.not_found",
+                  QStringLiteral("Устройство не найдено.\n\nПроверьте:\n• кабель устройства "
+                                 "подключён к компьютеру;\n• есть права на устройство: правило "
+                                 "udev из README (/etc/udev/rules.d/70-velmora-ftdi.rules) и "
+                                 "группа plugdev, затем переподключите кабель;\n• или включите "
+                                 "эмуляцию: меню «%1 / %2»."))
+      .arg(LangText(u"mf.mm3", QStringLiteral("Настройки")),
+           LangText(u"mf.mm3.2", QStringLiteral("Эмуляция устройства")));
+}
+
+std::unique_ptr<QMessageBox> DeviceWarningBox(QWidget* parent, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, parent->windowTitle(), text,
+                                           QMessageBox::NoButton, parent);
+  box->addButton(LangText(u"tf.device.close", QStringLiteral("Закрыть")), QMessageBox::RejectRole);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> StopQuestionBox(QWidget* parent, const QString& question) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, parent->windowTitle(), question,
+                                           QMessageBox::NoButton, parent);
+  box->addButton(LangText(u"tf.stop.yes", QStringLiteral("Остановить")), QMessageBox::YesRole);
+  QPushButton* keep = box->addButton(LangText(u"tf.stop.no", QStringLiteral("Продолжить запись")),
+                                     QMessageBox::NoRole);
+  box->setDefaultButton(keep);
+  box->setEscapeButton(keep);
+  return box;
+}
 
 TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -33,14 +64,29 @@ TSessionWindow::TSessionWindow(const TSessionConfig& config, QWidget* parent)
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &TSessionWindow::Tick);
-  ShowDeviceWarning = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Cancel, this);
-    box.exec();
+  ShowDeviceWarning = [this](const QString& text) { DeviceWarningBox(this, text)->exec(); };
+  ConfirmStop = [this](const QString& question) {
+    const std::unique_ptr<QMessageBox> box = StopQuestionBox(this, question);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
   };
   BuildFrame();
+  // The panel the configured source calls for (the source itself opens with each run).
+  Caps = MakeBeatSource(Cfg.DeviceType, Cfg.DeviceOptions())->Capabilities();
+  Panel_ = MakeDevicePanel(Caps, ContentArea, SetupLayout);
 }
 
-TSessionWindow::~TSessionWindow() = default;
+TSessionWindow::~TSessionWindow() {
+  Run_.reset();  // before the panel it may still feed
+}
+
+TEcgSweepPanel* TSessionWindow::Sweep() const {
+  return qobject_cast<TEcgSweepPanel*>(Panel_.get());
+}
+
+TBeatsPanel* TSessionWindow::Beats() const {
+  return qobject_cast<TBeatsPanel*>(Panel_.get());
+}
 
 void TSessionWindow::SetConfig(const TSessionConfig& config) {
   Cfg = config;
@@ -114,6 +160,12 @@ void TSessionWindow::BuildFrame() {
   lTime2->setObjectName(QStringLiteral("lTime2"));
   auto* slash = new QLabel(QStringLiteral("/"), bar);
   slash->setObjectName(QStringLiteral("lTimeSlash"));
+  lBeats = new QLabel(bar);
+  lBeats->setObjectName(QStringLiteral("lBeats"));
+  lBeats->hide();
+  lHeartRate = new QLabel(bar);
+  lHeartRate->setObjectName(QStringLiteral("lHeartRate"));
+  lHeartRate->hide();
   bSetup = new QToolButton(bar);
   bSetup->setObjectName(QStringLiteral("bSetup"));
   bSetup->setText(texts.BtnSetup);
@@ -132,6 +184,8 @@ void TSessionWindow::BuildFrame() {
   barLayout->addWidget(lTime1);
   barLayout->addWidget(slash);
   barLayout->addWidget(lTime2);
+  barLayout->addWidget(lBeats);
+  barLayout->addWidget(lHeartRate);
   barLayout->addSpacing(10);
   barLayout->addWidget(bSetup);
 
@@ -152,30 +206,13 @@ void TSessionWindow::BuildFrame() {
   ShowStartIdle();
 }
 
-QSpinBox* TSessionWindow::AddSpin(QGroupBox* group, const char* name, const QString& label, int min,
-                                  int max) {
-  auto* form = qobject_cast<QFormLayout*>(group->layout());
-  if (!form) {
-    form = new QFormLayout(group);
-    form->setContentsMargins(10, 8, 10, 10);
-    form->setVerticalSpacing(6);
-  }
-  auto* spin = new QSpinBox(group);
-  spin->setObjectName(QLatin1String(name));
-  spin->setRange(min, max);
-  spin->setMinimumWidth(90);
-  form->addRow(label, spin);
-  return spin;
-}
-
 void TSessionWindow::Tick() {
   if (InTick) {
     return;
   }
   InTick = true;
-  if (!SkipTick()) {
-    ReadTick();
-    AfterTick();
+  if (Run_ && !SkipTick()) {
+    Run_->Tick();
   }
   InTick = false;
   if (CloseRequested) {
@@ -199,14 +236,97 @@ void TSessionWindow::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-bool TSessionWindow::OpenOrWarn(const std::function<bool()>& open) {
+void TSessionWindow::CloseSession() {
+  if (Run_) {
+    Run_->Finish();
+  }
+}
+
+bool TSessionWindow::BeginRun(std::unique_ptr<TSessionMode> mode) {
   pSetup->hide();
   bSetup->setChecked(false);
-  if (open()) {
-    return true;
+  Panel_->Attach(nullptr);
+  Run_.reset();
+  Result = TRunResult();
+  Run_ = std::make_unique<TSessionRun>(MakeBeatSource(Cfg.DeviceType, Cfg.DeviceOptions()),
+                                       std::move(mode));
+  Drawn = 0;
+  Observe(*Run_);
+  for (const char* key : {"record", "silent"}) {
+    SetNotice(QLatin1String(key), QString());
   }
-  ShowDeviceWarning(TrainingTexts().DeviceInitError);
-  return false;
+  Panel_->Attach(&Run_->Source());
+  LoadSettings();
+  if (!Run_->Open()) {
+    Panel_->Attach(nullptr);
+    ShowDeviceWarning(DeviceNotFoundText());
+    return false;
+  }
+  ShowSoundNotice();
+  return true;
+}
+
+const TRunResult& TSessionWindow::FinishRun() {
+  Panel_->Attach(nullptr);
+  if (Run_) {
+    Run_->Finish();
+    Result = Run_->Result();
+  }
+  return Result;
+}
+
+void TSessionWindow::Draw() {
+  const TSessionTrace& trace = Run_->Trace();
+  for (long long i = std::max(Drawn, trace.First()); i < trace.End(); ++i) {
+    DrawItem(trace.At(i));
+  }
+  Drawn = trace.End();
+  AfterDraw();
+}
+
+void TSessionWindow::SetChartTexts(const char16_t* prefix, const QString& title,
+                                   const QString& left, const QString& bottom) {
+  const QString key = QString::fromUtf16(prefix);
+  Panel_->SetTexts(LangText(key + QStringLiteral(".tt"), title),
+                   LangText(key + QStringLiteral(".lt"), left),
+                   LangText(key + QStringLiteral(".bt"), bottom));
+}
+
+void TSessionWindow::UseBeatProgress(int total) {
+  gTime->setRange(0, std::max(1, total));
+  gTime->setValue(0);
+  lTime2->hide();
+  if (auto* slash = sbStart->parentWidget()->findChild<QLabel*>(QStringLiteral("lTimeSlash"))) {
+    slash->hide();
+  }
+  lBeats->show();
+  lHeartRate->show();
+  ShowBeatProgress(0, 0, 0);
+}
+
+void TSessionWindow::ShowBeatProgress(int beats, double elapsed, float rr) {
+  gTime->setValue(std::min(beats, gTime->maximum()));
+  lTime1->setText(FormatClock(static_cast<float>(elapsed)));
+  lBeats->setText(LangText(u"tf.progress.beats", QStringLiteral("%1 из %2 ударов"))
+                      .arg(beats)
+                      .arg(gTime->maximum()));
+  lHeartRate->setText(
+      LangText(u"tf.progress.heart_rate", QStringLiteral("ЧСС %1 уд/мин"))
+          .arg(rr > 0 ? QString::number(std::lround(60000.0 / rr)) : QStringLiteral("—")));
+}
+
+void TSessionWindow::HideClock() {
+  gTime->hide();
+  lTime1->hide();
+  lTime2->hide();
+  QWidget* bar = sbStart->parentWidget();
+  if (auto* slash = bar->findChild<QLabel*>(QStringLiteral("lTimeSlash"))) {
+    slash->hide();
+  }
+  // The settings button stays at the right end.
+  if (auto* layout = qobject_cast<QHBoxLayout*>(bar->layout())) {
+    layout->insertStretch(layout->indexOf(sbStart) + 1, 1);
+  }
 }
 
 void TSessionWindow::RunModal() {
@@ -217,14 +337,18 @@ void TSessionWindow::RunModal() {
 }
 
 void TSessionWindow::LoadSettings() {
-  SettingsToEdits(LoadSessionSettings(Participant));
+  const TSessionSettings settings = LoadSessionSettings(Participant);
+  Panel_->SettingsToEdits(settings);
+  ExtraSettingsToEdits(settings);
   ApplySettings();
 }
 
 void TSessionWindow::SaveSettings() {
   TSessionSettings settings = LoadSessionSettings(Participant);
-  EditsToSettings(settings);
-  if (Participant && !SaveSessionSettings(Participant, settings, SettingsKeys())) {
+  Panel_->EditsToSettings(settings);
+  ExtraEditsToSettings(settings);
+  if (Participant &&
+      !SaveSessionSettings(Participant, settings, Panel_->SettingsKeys() | ExtraSettingsKeys())) {
     SetNotice(QStringLiteral("settings"),
               LangText(u"tf.common.settings_error",
                        QStringLiteral(
@@ -285,23 +409,24 @@ void TSessionWindow::ShowSoundNotice() {
                       .arg(QDir::toNativeSeparators(missingSound)));
 }
 
-void TSessionWindow::ShowSilence(TSilenceWatch::TChange change) {
-  if (change == TSilenceWatch::TChange::FellSilent) {
-    SetNotice(QStringLiteral("silent"), SilentDeviceText());
-  } else if (change == TSilenceWatch::TChange::Resumed) {
-    SetNotice(QStringLiteral("silent"), QString());
-  }
-}
-
 void TSessionWindow::ShowRunProblem(TSessionRun::TProblem kind, const QString& text) {
-  SetNotice(kind == TSessionRun::TProblem::SilentDevice ? QStringLiteral("silent")
-                                                        : QStringLiteral("record"),
-            text);
+  switch (kind) {
+    case TSessionRun::TProblem::SilentDevice:
+      SetNotice(QStringLiteral("silent"), text);
+      break;
+    case TSessionRun::TProblem::WriteFailure:
+      SetNotice(QStringLiteral("record"), text);
+      break;
+    case TSessionRun::TProblem::PeerLost:
+      SetNotice(QStringLiteral("peer"), text);
+      break;
+  }
 }
 
 void TSessionWindow::Observe(TSessionRun& run) {
   connect(&run, &TSessionRun::Problem, this, &TSessionWindow::ShowRunProblem);
   connect(&run, &TSessionRun::Beat, this, [this] { BeatSound(); });
+  connect(&run, &TSessionRun::Ticked, this, &TSessionWindow::Draw);
   connect(&run, &TSessionRun::Ended, this, &TSessionWindow::RequestClose);
 }
 

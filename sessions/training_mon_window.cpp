@@ -1,64 +1,55 @@
 #include "sessions/training_mon_window.h"
 
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "platform/charts/time_axis.h"
-#include "platform/charts/time_chart.h"
+#include "platform/charts/chart_widget.h"
+#include "sessions/core/monitoring_engine.h"
 #include "sessions/core/training_common.h"
 #include "storage/lang.h"
 
 namespace velmora {
 
 TfmTrainingMon::TfmTrainingMon(const TSessionConfig& config, QWidget* parent)
-    : TEcgSessionWindow(config, parent) {
-  setObjectName(QStringLiteral("fmTrainingMon"));
-  setWindowTitle(LangText(u"tf_mon.caption", QStringLiteral("ЭКГ")));
-  EcgTitle = LangText(u"tf_mon.chart_ecg.tt", QStringLiteral("ЭКГ"));
-  Chart1->SetAxisTitles(LangText(u"tf_mon.chart_ecg.lt", QStringLiteral("Амплитуда, мкВ")),
-                        LangText(u"tf_mon.chart_ecg.bt", QStringLiteral("Время, мин:сек.мс")));
+    : TSessionWindow(config, parent) {
+  if (Capabilities().HasEcg) {
+    setObjectName(QStringLiteral("fmTrainingMon"));
+    setWindowTitle(LangText(u"tf_mon.caption", QStringLiteral("ЭКГ")));
+    SetChartTexts(u"tf_mon.chart_ecg", QStringLiteral("ЭКГ"), QStringLiteral("Амплитуда, мкВ"),
+                  QStringLiteral("Время, мин:сек.мс"));
+  } else {
+    setObjectName(QStringLiteral("fmTrainingMonMini"));
+    setWindowTitle(LangText(u"tf_mon_mini.caption", QStringLiteral("Мониторинг")));
+    SetChartTexts(u"tf_mon_mini.chart_rr", QStringLiteral("Ритмограмма"), QStringLiteral("RR, мс"),
+                  QStringLiteral("Удары"));
+    UseBeatProgress(kMonitoringPageBeats);
+  }
   auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(Chart1);
+  layout->addWidget(Panel()->Chart());
 }
 
 TfmTrainingMon::~TfmTrainingMon() = default;
 
 bool TfmTrainingMon::Begin(const QString& ID, const QString& TimeLimit) {
-  pSetup->hide();
   TMonitoringSetup setup;
   setup.SID = ID;
   setup.OwnerName = OwnerName;
-  setup.WithEcg = Cfg.IsEcgConfigured();
-  setup.Length = DurationToSeconds(NormalizeDuration(TimeLimit));
-  auto source = std::make_unique<TEcgBeatSource>(Cfg.DeviceOptions());
-  TEcgBeatSource& ecg = *source;
-  Run_ = std::make_unique<TSessionRun>(std::move(source), setup);
-  Observe(*Run_);
-  Drawn = 0;
-  Result = TRunResult();
-  ResetClock(setup.Length);
-  ShowStartIdle();
-  SetEcgTitle(0);
-  Chart1->Clear(Series1);
-  Chart1->Clear(Series2);
-  Chart1->SetTimeRange(0, Sinterval);
-  SetNotice(QStringLiteral("record"), QString());
-  if (!OpenSource(ecg, [this] { return Run_->Open(); })) {
-    Run_.reset();
-    return false;
+  setup.WithEcg = Capabilities().HasEcg && Cfg.IsEcgConfigured();
+  // A beats-only source records one page: its length.
+  setup.Length = Capabilities().HasEcg ? DurationToSeconds(NormalizeDuration(TimeLimit)) : -1;
+  if (Capabilities().HasEcg) {
+    ResetClock(setup.Length);
+  } else {
+    UseBeatProgress(kMonitoringPageBeats);
   }
-  return true;
+  ShowStartIdle();
+  Panel()->Restart();
+  Panel()->ShowRR(0);
+  return BeginRun(std::make_unique<TMonitoringEngine>(setup, Capabilities()));
 }
 
 bool TfmTrainingMon::Finish() {
-  if (Run_) {
-    Run_->Finish();
-    Result = Run_->Result();
-  }
-  DestroyDevice();
-  Run_.reset();
-  return Result.Recorded();
+  return FinishRun().Recorded();
 }
 
 bool TfmTrainingMon::Execute(const QString& ID, const QString& TimeLimit) {
@@ -68,55 +59,31 @@ bool TfmTrainingMon::Execute(const QString& ID, const QString& TimeLimit) {
   return Finish();
 }
 
-void TfmTrainingMon::ReadTick() {
-  if (Run_) {
-    Run_->Tick();
-    Draw();
-  }
-}
-
-void TfmTrainingMon::Draw() {
-  const TSessionTrace& trace = Run_->Trace();
-  for (long long i = std::max(Drawn, trace.First()); i < trace.End(); ++i) {
-    const TSampleOutcome& o = trace.At(i);
-    if (o.Rebased) {
-      Chart1->Clear(Series1);
-      Chart1->Clear(Series2);
-      Chart1->SetTimeRange(0, Sinterval);
-    }
-    if (o.Ended) {
-      break;
-    }
-    if (o.HasBeat) {
-      BeatMarker(o.BeatT, o.RValue);
-      SetEcgTitle(o.RR);
-    }
-    SweepPoint(o.T, o.Value);
-  }
-  Drawn = trace.End();
-}
-
-void TfmTrainingMon::AfterTick() {
-  if (Run_ && Run_->IsStarted()) {
+void TfmTrainingMon::AfterDraw() {
+  if (!Capabilities().HasEcg) {
+    ShowBeatProgress(Run_->IsRecorded() ? Run_->RecordedBeats() : 0, Run_->Elapsed(),
+                     Run_->LastRR());
+  } else if (Run_->IsStarted()) {
     UpdateClock(Run_->Elapsed());
   }
-  Chart1->RequestReplot();
+  TSessionWindow::AfterDraw();
 }
 
 void TfmTrainingMon::StartClicked() {
-  if (!Run_ || Run_->IsRecorded()) {
+  if (!Run_) {
     close();
+    return;
+  }
+  if (Run_->IsRecorded()) {
+    if (ConfirmStop(LangText(u"tf.stop.question",
+                             QStringLiteral("Остановить запись? Записанное сохранится.")))) {
+      close();
+    }
     return;
   }
   Run_->StartRecording();
   ShowStartRecording(TrainingTexts().BtnStart2);
-}
-
-void TfmTrainingMon::CloseSession() {
-  if (Run_) {
-    Run_->Finish();
-  }
-  TEcgSessionWindow::CloseSession();
+  Panel()->RecordingStarted();
 }
 
 }  // namespace velmora

@@ -45,7 +45,6 @@
 #include "platform/richtext/rich_text_editor.h"
 #include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
-#include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "storage/lang.h"
@@ -341,7 +340,7 @@ int main(int argc, char* argv[]) {
   w.sbPatientViewClick();
   OnNextModal([](QWidget* modal) {
     OnNextModal([](QWidget* modal) {
-      auto* window = qobject_cast<TfmTrainingMonMini*>(modal);
+      auto* window = qobject_cast<TfmTrainingMon*>(modal);
       if (window == nullptr) {
         Save(modal, QStringLiteral("16-pulse-monitoring"));  // what went wrong, pictured
         modal->close();

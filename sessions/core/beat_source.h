@@ -42,6 +42,10 @@ class TBeatSource {
   virtual void Close() = 0;
   // Everything buffered since the last call; the batch is cleared first.
   virtual void Drain(std::vector<TSourceItem>& batch) = 0;
+  // The beat detector's settings and the ECG's inversion, for sources that detect beats in
+  // their ECG; the others ignore them.
+  virtual void SetDetector(bool /*manual*/, float /*threshold*/, float /*skipTime*/) {}
+  virtual void SetInverted(bool /*on*/) {}
 };
 
 class TEcgBeatSource : public TBeatSource {
@@ -51,6 +55,10 @@ class TEcgBeatSource : public TBeatSource {
   bool Open() override { return Device.Open(); }
   void Close() override { Device.Close(); }
   void Drain(std::vector<TSourceItem>& batch) override;
+  void SetDetector(bool manual, float threshold, float skipTime) override {
+    Device.SetupECG(manual, threshold, skipTime);
+  }
+  void SetInverted(bool on) override { Device.SetECGInvert(on); }
 
   TDevice Device;
 };

@@ -13,16 +13,15 @@ class TFlowerGrowth {
 
   explicit TFlowerGrowth(int stages = 0) : Stages(stages) {}
 
-  // A new session: the flower starts over (completed flowers stay counted).
+  // A new session: the flower starts over and the counter too, so that it tells what this
+  // session grew.
   void NewSession() {
     GameRoseIndex = 0;
     GameRRCounter = 0;
-  }
-  // A new training: no flowers yet.
-  void NewCourse() {
-    NewSession();
     GameFlowers = 0;
   }
+  // A new training: no flowers yet.
+  void NewCourse() { NewSession(); }
   // One tick with feedback on; true when the picture changed. Without stage pictures
   // nothing grows (there would be nothing to show).
   bool Tick(bool atOrAboveThreshold);

@@ -91,4 +91,17 @@ TSampleOutcome TMonitoringEngine::ProcessBeat(const TSourceItem& item) {
   return out;
 }
 
+TRunResult TMonitoringEngine::Result() const {
+  TRunResult result;
+  result.Started = Recorded;
+  result.WithEcg = Setup.WithEcg && Capabilities.HasEcg;
+  result.Files = Recorder.Files();
+  result.EcgRecords = Recorder.EcgRecords();
+  result.RRRecords = Recorder.RRRecords();
+  result.Problem = Recorder.Problem();
+  result.Made = result.Started && result.Files.size() == (result.WithEcg ? 2 : 1);
+  result.Complete = result.Made;
+  return result;
+}
+
 }  // namespace velmora

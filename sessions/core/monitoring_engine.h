@@ -10,6 +10,7 @@
 
 #include "sessions/core/beat_source.h"
 #include "sessions/core/mini_rhythm_page.h"
+#include "sessions/core/session_mode.h"
 #include "sessions/core/session_recorder.h"
 #include "sessions/core/session_sample.h"
 #include "sessions/core/time_base.h"
@@ -26,19 +27,27 @@ struct TMonitoringSetup {
   int Length = -1;      // recording length, s; negative: none (beats-only sources only)
 };
 
-class TMonitoringEngine {
+class TMonitoringEngine : public TSessionMode {
  public:
+  TMonitoringEngine() = default;
+  TMonitoringEngine(const TMonitoringSetup& setup, const TSourceCapabilities& capabilities) {
+    Begin(setup, capabilities);
+  }
   void Begin(const TMonitoringSetup& setup, const TSourceCapabilities& capabilities);
   // Start click: the recording starts (its files open now or at the next sample, see above).
-  void StartRecording();
-  void Close() { Recorder.Stop(); }
+  void StartRecording() override;
+  void CloseFiles() override { Recorder.Stop(); }
 
-  TSampleOutcome Process(const TSourceItem& item);
+  TSampleOutcome Process(const TSourceItem& item) override;
 
   bool IsRecorded() const { return Recorded; }
   bool IsStarted() const { return TimeBase.IsSet(); }
-  double Elapsed() const { return LastT; }
-  int RecordedBeats() const { return Beats; }
+  bool Recording() const override { return Recorded; }
+  bool Started() const override { return TimeBase.IsSet(); }
+  double Elapsed() const override { return LastT; }
+  int RecordedBeats() const override { return Beats; }
+  const TSessionRecorder& Records() const override { return Recorder; }
+  TRunResult Result() const override;
 
   TMonitoringSetup Setup;
   TSourceCapabilities Capabilities;

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "sessions/core/session_recorder.h"
 #include "storage/lang.h"
 
 namespace velmora {
@@ -11,16 +12,20 @@ QString SilentDeviceText() {
                   QStringLiteral("Нет данных от устройства. Проверьте подключение."));
 }
 
-bool TRunResult::Recorded() const {
-  return Started && Files.size() == (WithEcg ? 2 : 1);
+TSessionRun::TSessionRun(std::unique_ptr<TBeatSource> source, std::unique_ptr<TSessionMode> mode,
+                         QObject* parent)
+    : QObject(parent),
+      SourcePtr(std::move(source)),
+      ModePtr(std::move(mode)),
+      Caps(SourcePtr->Capabilities()) {
+  Timer = new QTimer(this);
+  connect(Timer, &QTimer::timeout, this, &TSessionRun::Tick);
 }
 
 TSessionRun::TSessionRun(std::unique_ptr<TBeatSource> source, const TMonitoringSetup& setup,
                          QObject* parent)
-    : QObject(parent), SourcePtr(std::move(source)) {
-  Engine.Begin(setup, SourcePtr->Capabilities());
-  Timer = new QTimer(this);
-  connect(Timer, &QTimer::timeout, this, &TSessionRun::Tick);
+    : TSessionRun(std::move(source), nullptr, parent) {
+  ModePtr = std::make_unique<TMonitoringEngine>(setup, Caps);
 }
 
 TSessionRun::~TSessionRun() {
@@ -33,11 +38,11 @@ bool TSessionRun::Open() {
 }
 
 void TSessionRun::StartRecording() {
-  if (Engine.IsRecorded() || Ended_) {
+  if (ModePtr->Recording() || Ended_) {
     return;
   }
-  Engine.StartRecording();
-  CheckRecorder();
+  ModePtr->StartRecording();
+  CheckProblems();
 }
 
 void TSessionRun::StartTimer(int intervalMs) {
@@ -49,6 +54,12 @@ void TSessionRun::Tick() {
     return;
   }
   InTick = true;
+  if (ModePtr->BeforeRead() == TSessionMode::TTickStart::End) {
+    CheckProblems();
+    InTick = false;
+    End();
+    return;
+  }
   SourcePtr->Drain(Batch);
   switch (Silence.Tick(Batch.empty())) {
     case TSilenceWatch::TChange::FellSilent:
@@ -60,58 +71,67 @@ void TSessionRun::Tick() {
     case TSilenceWatch::TChange::None:
       break;
   }
+  bool over = false;
+  bool stageEnded = false;
   for (const TSourceItem& item : Batch) {
-    const TSampleOutcome outcome = Engine.Process(item);
+    const TSampleOutcome outcome = ModePtr->Process(item);
     Trace_.Push(outcome);
     if (outcome.HasBeat) {
+      LastRR_ = outcome.RR;
       emit Beat(outcome.BeatT, outcome.RR);
     }
     if (outcome.Ended) {
-      Ended_ = true;
-      break;  // the rest of the batch comes after the end
+      // The rest of the batch comes after the end of the stage.
+      stageEnded = true;
+      over = ModePtr->StageEnded();
+      break;
     }
   }
-  if (Ended_) {
-    Timer->stop();
-    Engine.Close();
+  if (!stageEnded) {
+    if (const auto feedback = ModePtr->TickFeedback()) {
+      emit Feedback(*feedback);
+    }
   }
-  CheckRecorder();
+  CheckProblems();
   InTick = false;
   emit Ticked();
-  if (Ended_) {
-    emit Ended();
+  if (over) {
+    End();
+  } else if (stageEnded) {
+    emit StageEnded();
   }
+}
+
+void TSessionRun::End() {
+  Ended_ = true;
+  Timer->stop();
+  ModePtr->CloseFiles();
+  emit Ended();
 }
 
 void TSessionRun::Finish() {
   Timer->stop();
-  Engine.Close();
+  ModePtr->CloseFiles();
   if (Opened) {
     SourcePtr->Close();
     Opened = false;
   }
 }
 
-TRunResult TSessionRun::Result() const {
-  TRunResult result;
-  result.Started = Engine.IsRecorded();
-  result.WithEcg = Engine.Setup.WithEcg && Engine.Capabilities.HasEcg;
-  result.Files = Engine.Recorder.Files();
-  result.EcgRecords = Engine.Recorder.EcgRecords();
-  result.RRRecords = Engine.Recorder.RRRecords();
-  result.Problem = Engine.Recorder.Problem();
-  return result;
-}
-
-void TSessionRun::CheckRecorder() {
-  const TSessionRecorder& recorder = Engine.Recorder;
-  if (recorder.ProblemCount() == ShownProblems) {
-    return;
+void TSessionRun::CheckProblems() {
+  const TSessionRecorder& recorder = ModePtr->Records();
+  if (recorder.ProblemCount() != ShownProblems) {
+    ShownProblems = recorder.ProblemCount();
+    emit Problem(
+        TProblem::WriteFailure,
+        LangText(u"tf.common.record_error", QStringLiteral("Данные не записываются в файл %1"))
+            .arg(recorder.Problem()));
   }
-  ShownProblems = recorder.ProblemCount();
-  emit Problem(TProblem::WriteFailure, LangText(u"tf.common.record_error",
-                                                QStringLiteral("Данные не записываются в файл %1"))
-                                           .arg(recorder.Problem()));
+  const QString peer = ModePtr->PeerProblem();
+  if (peer != ShownPeerProblem) {
+    ShownPeerProblem = peer;
+    emit Problem(TProblem::PeerLost, peer);
+  }
 }
 
 }  // namespace velmora

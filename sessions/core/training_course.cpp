@@ -1,6 +1,9 @@
 #include "sessions/core/training_course.h"
 
+#include <QFileInfo>
 #include <algorithm>
+
+#include "acquisition/record_file.h"
 
 namespace velmora {
 
@@ -12,7 +15,34 @@ TThreshold ComputeThreshold(std::vector<float>& sdrr, float level) {
   return result;
 }
 
+int RecordedSessions(const QString& sid) {
+  int n = 0;
+  while (n < kExaminationStages &&
+         QFileInfo::exists(StagePrefix(sid, n + 1) + QLatin1String(kRRRecordName))) {
+    ++n;
+  }
+  return n;
+}
+
+std::vector<float> RecordedIntervals(const QString& sid, int n) {
+  std::vector<float> intervals;
+  const RecordViewPtr view(MapRecordFile(StagePrefix(sid, n) + QLatin1String(kRRRecordName)));
+  if (view) {
+    for (std::size_t i = 0; i < view->Count; ++i) {
+      intervals.push_back(view->At(i).Value);
+    }
+  }
+  return intervals;
+}
+
+void TTrainingCourse::ContinueAt(int n, std::vector<float> previousIntervals) {
+  FirstSession = n;
+  SessionNo = n;
+  SDRR = std::move(previousIntervals);
+}
+
 void TTrainingCourse::BeginCourse(int flowerStages) {
+  FirstSession = 1;
   Recorder.Stop();
   Recorder.ForgetFiles();
   IsRecorded = false;
@@ -52,6 +82,21 @@ void TTrainingCourse::StopRecording() {
 void TTrainingCourse::FinishSession() {
   StopRecording();
   ++SessionNo;
+}
+
+TRunResult TTrainingCourse::Result() const {
+  TRunResult result;
+  result.Started = !Recorder.AllFiles().isEmpty();
+  result.WithEcg = Setup.WithEcg;
+  result.Files = Recorder.AllFiles();
+  result.EcgRecords = Recorder.EcgRecords();
+  result.RRRecords = Recorder.RRRecords();
+  result.Problem = Recorder.Problem();
+  // What the course wrote, not what the folder holds (earlier files may lie there).
+  result.Made = Recorder.AllFiles().contains(StagePrefix(Setup.SID, FirstSession) +
+                                             QLatin1String(FirstRecordName()));
+  result.Complete = result.Made && IsCourseOver();
+  return result;
 }
 
 }  // namespace velmora

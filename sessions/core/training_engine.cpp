@@ -71,4 +71,20 @@ TTrainingEngine::TTickFeedback TTrainingEngine::AfterTick() {
   return feedback;
 }
 
+std::optional<TRunFeedback> TTrainingEngine::TickFeedback() {
+  const TTickFeedback f = AfterTick();
+  if (!f.Changed) {
+    return std::nullopt;  // only a tick that read samples changes what the participant sees
+  }
+  TRunFeedback out;
+  out.Green = f.Green;
+  out.ShowThreshold = f.ShowThreshold;
+  out.PictureChanged = f.PictureChanged;
+  out.Stage = Flower.GameRoseIndex;
+  out.Flowers = Flower.GameFlowers;
+  out.Value = LastS;
+  out.Threshold = ThresholdRR;
+  return out;
+}
+
 }  // namespace velmora

@@ -19,23 +19,15 @@ namespace velmora {
 // Seconds of session 1 after which the threshold is first set.
 inline constexpr double kFirstThresholdSeconds = 15;
 
-struct TTrainingSetup {
-  QString SID;          // examination folder, ends with "/"
-  QString OwnerName;    // participant name for the record headers
-  bool WithEcg = true;  // the ECG recorder is configured: ECG records are written
-  int MaxTime = 180;    // session length, s
-  float Level = 0.5f;   // difficulty coefficient
-};
-
 class TTrainingEngine : public TTrainingCourse {
  public:
   // The start of a new training (Execute): session 1, no flowers yet.
   void BeginCourse(const TTrainingSetup& setup, int flowerStages);
   // Session n becomes the current one, idle. The RR axis of the new session: 300..1700
   // for session 1, else from the threshold of the session just ended.
-  TThreshold NewSession(int n);
+  TThreshold NewSession(int n) override;
 
-  TSampleOutcome Process(const TSourceItem& sample);
+  TSampleOutcome Process(const TSourceItem& sample) override;
 
   struct TTickFeedback {
     bool Changed = false;         // a sample was read in this tick
@@ -45,11 +37,13 @@ class TTrainingEngine : public TTrainingCourse {
   };
   // After the read loop of a tick, from the last sample read in it.
   TTickFeedback AfterTick();
+  std::optional<TRunFeedback> TickFeedback() override;
 
   // Seconds into the recording of the last sample read (0 before).
-  double Elapsed() const { return LastT; }
+  double Elapsed() const override { return LastT; }
+  int RecordedBeats() const override { return static_cast<int>(SDRR.size()); }
+  const char* FirstRecordName() const override { return kEcgRecordName; }
 
-  TTrainingSetup Setup;
   TRRSmoother Smoother;
 
  private:

@@ -7,11 +7,17 @@ namespace velmora {
 void TTrainingMiniEngine::BeginCourse(const QString& sid, const QString& ownerName,
                                       int flowerStages) {
   TTrainingCourse::BeginCourse(flowerStages);
-  SID = sid;
-  OwnerName = ownerName;
+  Setup = TTrainingSetup();
+  Setup.SID = sid;
+  Setup.OwnerName = ownerName;
+  Setup.WithEcg = false;
+  Setup.Level = kMiniLevel;
+  Page.Reset(kMiniPageBeats);
 }
 
 TThreshold TTrainingMiniEngine::NewSession(int n) {
+  Page.Reset(kMiniPageBeats);
+  LastT = 0;
   return BeginSession(n, kMiniLevel);
 }
 
@@ -20,20 +26,38 @@ bool TTrainingMiniEngine::EndSession() {
   return IsCourseOver();
 }
 
-TMiniBeatOutcome TTrainingMiniEngine::Process(const TSourceItem& beat) {
-  TMiniBeatOutcome out;
+void TTrainingMiniEngine::StartRecording() {
+  TTrainingCourse::StartRecording();
+  Page.Reset(kMiniPageBeats);  // the recording fills a page of its own
+}
+
+TSampleOutcome TTrainingMiniEngine::Process(const TSourceItem& beat) {
+  TSampleOutcome out;
   DispRR = beat.RR;
   if (TimeBase.IsRebasePending()) {
     TimeBase.SetStart(beat.BeatT);
     out.Rebased = true;
     if (IsRecorded) {
-      Recorder.Start(SID, SessionNo, false, OwnerName);
+      Recorder.Start(Setup.SID, SessionNo, false, Setup.OwnerName);
     }
   }
+  out.HasBeat = true;
+  out.RR = beat.RR;
+  out.T = TimeBase.Relative(beat.BeatT);
+  out.BeatT = out.T;
   if (IsRecorded) {
-    out.Recorded = Recorder.WriteRR(TimeBase.Relative(beat.BeatT), beat.RR);
-    if (out.Recorded) {
+    if (Recorder.WriteRR(out.T, beat.RR)) {
       SDRR.push_back(beat.RR);
+    }
+    LastT = out.T;
+  }
+  Page.Add();
+  if (Page.Full()) {
+    if (IsRecorded) {
+      EndSession();  // the 301st recorded beat was the session's last
+      out.Ended = true;
+    } else {
+      Page.Reset(kMiniPageBeats);
     }
   }
   return out;
@@ -51,6 +75,19 @@ TTrainingMiniEngine::TTickFeedback TTrainingMiniEngine::AfterTick(int recordedBe
   if (IsRecorded && ThresholdShown) {
     out.PictureChanged = Flower.Tick(out.Green);
   }
+  return out;
+}
+
+std::optional<TRunFeedback> TTrainingMiniEngine::TickFeedback() {
+  const TTickFeedback f = AfterTick(Page.RR_Num);
+  TRunFeedback out;
+  out.Green = f.Green;
+  out.ShowThreshold = f.ShowThreshold;
+  out.PictureChanged = f.PictureChanged;
+  out.Stage = Flower.GameRoseIndex;
+  out.Flowers = Flower.GameFlowers;
+  out.Value = DispRR;
+  out.Threshold = ThresholdRR;
   return out;
 }
 

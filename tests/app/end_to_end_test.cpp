@@ -119,18 +119,18 @@ class EndToEndTest : public QObject {
     window.Timer1->stop();
     QString warning;
     window.ShowDeviceWarning = [&warning](const QString& text) { warning = text; };
-    const QString folder = window.Engine.Setup.SID;
-    QCOMPARE(window.Engine.Setup.Level, level);
-    QCOMPARE(window.Engine.Setup.MaxTime, 180);
+    const QString folder = window.Course()->Setup.SID;
+    QCOMPARE(window.Course()->Setup.Level, level);
+    QCOMPARE(window.Course()->Setup.MaxTime, 180);
     for (int n = 1; n <= 6; ++n) {
       QCOMPARE(window.sLabelFX11->text(), SessionCaption(n, 0));
-      thresholds.push_back(window.Engine.ThresholdRR);
+      thresholds.push_back(window.Course()->ThresholdRR);
       // From the second session on the participant sees the flower against the
       // threshold of the session before.
       QCOMPARE(window.PageControl1->isTabVisible(1), n > 1);
       QCOMPARE(window.ChartThreshRR1->IsVisible(), n > 1);
       if (n > 1) {
-        QCOMPARE(window.ChartThreshRR1->Value(), double(window.Engine.ThresholdRR));
+        QCOMPARE(window.ChartThreshRR1->Value(), double(window.Course()->ThresholdRR));
       }
       QVERIFY(!QFileInfo::exists(StagePrefix(folder, n) + QStringLiteral("RR.bfd")));
 
@@ -154,7 +154,7 @@ class EndToEndTest : public QObject {
       }
       QVERIFY2(steps >= 360 && steps <= 362, qPrintable(QString::number(steps)));
       if (n == 1) {
-        QVERIFY(window.Engine.ThresholdRR > 300);  // set 15 s into the first session
+        QVERIFY(window.Course()->ThresholdRR > 300);  // set 15 s into the first session
       }
       QVERIFY2(warning.isEmpty() && window.NoticeText().isEmpty(),
                qPrintable(warning + window.NoticeText()));

@@ -47,10 +47,17 @@ class ExaminationWorkflowTest : public ::testing::Test {
                   .arg(kind)
                   .arg(QFileInfo::exists(id + QStringLiteral("RR.bfd")) ? "old" : "clean",
                        who.ID == who_.ID ? who.Name : QStringLiteral("?"), parameters.Time);
+      if (parameters.FirstSession > 1) {
+        log_.last() += QStringLiteral(" from %1").arg(parameters.FirstSession);
+      }
       if (records_) {
         Write(id + QStringLiteral("RR.bfd"), "new");
       }
-      return records_;
+      return records_ ? end_ : TSessionEnd::NotRecorded;
+    };
+    host.ConfirmContinue = [this](int done) {
+      log_ << QStringLiteral("continue after %1").arg(done);
+      return continue_;
     };
     host.SaveReview = [this] { log_ << QStringLiteral("save review"); };
     host.CloseReview = [this] { log_ << QStringLiteral("close review"); };
@@ -76,6 +83,8 @@ class ExaminationWorkflowTest : public ::testing::Test {
   bool confirm_ = true;
   bool parameters_ = true;
   bool records_ = true;
+  TSessionEnd end_ = TSessionEnd::Complete;
+  bool continue_ = false;
   QString question_;
   QStringList log_;
 };
@@ -95,7 +104,8 @@ TEST_F(ExaminationWorkflowTest, ANewExaminationIsRecordedOrGoesAgain) {
        skMonitoring,
        true,
        false,
-       {"kind", "save review", "parameters", "close review", "run 1 clean Вера 05:00"}},
+       // Nothing of it to delete: the review stays as it was.
+       {"kind", "save review", "parameters", "run 1 clean Вера 05:00"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,13 +163,47 @@ TEST_F(ExaminationWorkflowTest, EarlierRecordingsGoOnlyAfterAYesAndTheParameters
   parameters_ = true;
   log_.clear();
   EXPECT_TRUE(workflow_->StartAgain(examination(), who_));
-  // The kind that was interrupted, not asked; the review let go before the files went.
-  EXPECT_EQ(log_, (QStringList{"save review", "confirm", "parameters", "close review",
-                               "run 2 clean Вера 05:00"}));
+  // The kind that was interrupted, not asked; the course not continued (the operator's no);
+  // the review let go before the files went.
+  EXPECT_EQ(log_, (QStringList{"continue after 1", "save review", "confirm", "parameters",
+                               "close review", "run 2 clean Вера 05:00"}));
   EXPECT_EQ(Read(id + QStringLiteral("RR.bfd")), "new");
   EXPECT_FALSE(QFileInfo::exists(id + QStringLiteral("badrr.dat")));
   EXPECT_EQ(examination().Status, QStringLiteral("1"));
   EXPECT_EQ(examination().DataType, 1);
+}
+
+// A training course stopped with sessions left stays interrupted; started again, it goes on
+// with its next session when the operator agrees (nothing deleted), or starts over.
+TEST_F(ExaminationWorkflowTest, AStoppedCourseStaysInterruptedAndContinues) {
+  const auto added = db_->AddSeance(who_.ID, QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+  ASSERT_TRUE(added);
+  const QString id = added->ID;
+  auto examination = [&] { return *db_->FindSeance(id); };
+  end_ = TSessionEnd::Interrupted;
+  EXPECT_TRUE(workflow_->Run(id, skTraining, who_));
+  EXPECT_EQ(SeanceStateOf(examination()), TSeanceState::Interrupted);
+  EXPECT_NE(examination().Status, QStringLiteral("1"));
+
+  // Sessions 1 and 2 on disk: the course goes on with session 3 (and is stopped again).
+  Write(id + QStringLiteral("2_RR.bfd"), "second");
+  log_.clear();
+  continue_ = true;
+  EXPECT_TRUE(workflow_->StartAgain(examination(), who_));
+  EXPECT_EQ(log_, (QStringList{"continue after 2", "save review", "parameters", "close review",
+                               "run 2 old Вера 05:00 from 3"}));
+  EXPECT_EQ(Read(id + QStringLiteral("2_RR.bfd")), "second");
+  EXPECT_EQ(SeanceStateOf(examination()), TSeanceState::Interrupted);
+
+  // No to continuing: the course starts over, the earlier sessions going after a yes.
+  log_.clear();
+  continue_ = false;
+  end_ = TSessionEnd::Complete;
+  EXPECT_TRUE(workflow_->StartAgain(examination(), who_));
+  EXPECT_EQ(log_, (QStringList{"continue after 2", "save review", "confirm", "parameters",
+                               "close review", "run 2 clean Вера 05:00"}));
+  EXPECT_FALSE(QFileInfo::exists(id + QStringLiteral("2_RR.bfd")));
+  EXPECT_EQ(examination().Status, QStringLiteral("1"));
 }
 
 TEST_F(ExaminationWorkflowTest, AnInterruptedExaminationIsTakenAsItIs) {

@@ -27,7 +27,6 @@
 #include "review/export_review.h"
 #include "review/signalsview.h"
 #include "sessions/ses_duration_mon_dialog.h"
-#include "sessions/training_mon_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "storage/info_file.h"
@@ -702,7 +701,11 @@ class MainWindowWorkflowTest : public QObject {
     OnNextModal([seen, &clock](QWidget* modal) {
       OnNextModal([seen, &clock](QWidget* next) {
         *seen << QString::fromLatin1(next->metaObject()->className());
-        auto* window = qobject_cast<TfmTrainingMonMini*>(next);
+        // One monitoring window for every source: the pulse sensor gives it the beats panel.
+        auto* window = qobject_cast<TfmTrainingMon*>(next);
+        if (window != nullptr) {
+          *seen << window->objectName();
+        }
         if (window == nullptr) {
           if (auto* box = qobject_cast<QMessageBox*>(next)) {
             *seen << box->text();
@@ -725,7 +728,8 @@ class MainWindowWorkflowTest : public QObject {
       qobject_cast<TfmTrainingType*>(modal)->sButton1->click();
     });
     w_->AddSeance();
-    QCOMPARE(*seen, QStringList{QStringLiteral("velmora::TfmTrainingMonMini")});
+    QCOMPARE(*seen, (QStringList{QStringLiteral("velmora::TfmTrainingMon"),
+                                 QStringLiteral("fmTrainingMonMini")}));
     QCOMPARE(w_->CourseTV()->Model().rowCount(), 1);
     const TSeanceData* seance = w_->CourseTV()->FocusedSeance();
     QVERIFY(seance != nullptr);

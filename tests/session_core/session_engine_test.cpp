@@ -178,6 +178,12 @@ TEST(FlowerGrowth, EightStagesEightySecondsTenFlowers) {
   }
   EXPECT_EQ(flower.GameFlowers, 10);
   EXPECT_EQ(flower.GameRoseIndex, 0);
+  // Each session counts its own flowers.
+  flower.Tick(true);
+  flower.NewSession();
+  EXPECT_EQ(flower.GameFlowers, 0);
+  EXPECT_EQ(flower.GameRoseIndex, 0);
+  EXPECT_EQ(flower.GameRRCounter, 0);
   // No pictures: nothing to grow.
   TFlowerGrowth none(0);
   for (int tick = 0; tick < 100; ++tick) {
@@ -217,7 +223,7 @@ TEST_F(SessionEngine, MonitoringRunsOnDeviceTimeThenEndsPastItsLength) {
     }
     EXPECT_GT(o.T, c.length);
     EXPECT_LE(lastT, c.length);
-    engine.Close();
+    engine.CloseFiles();
     const auto ecg = Records(sid + "ECG.bfd");
     EXPECT_GE(ecg.size(), c.minRecords);
     EXPECT_LE(ecg.size(), c.maxRecords);

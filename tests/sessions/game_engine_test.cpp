@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "sessions/game_engine.h"
+#include "sessions/core/game_engine.h"
 #include "tests/exchange/channel_test_support.h"
 #include "tests/sessions/game_test_support.h"
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -11,10 +12,13 @@
 #include <QtTest>
 
 #include "platform/charts/beat_bars_chart.h"
-#include "sessions/game_mini_window.h"
+#include "sessions/beats_panel.h"
+#include "sessions/core/training_common.h"
+#include "sessions/core/training_mini_engine.h"
+#include "sessions/game_window.h"
 #include "sessions/ses_message_dialog.h"
-#include "sessions/training_mini_window.h"
-#include "sessions/training_mon_mini_window.h"
+#include "sessions/training_mon_window.h"
+#include "sessions/training_window.h"
 #include "storage/lang.h"
 #include "tests/sessions/game_test_support.h"
 
@@ -68,18 +72,30 @@ class MiniWindowsTest : public QObject {
   void MonitoringRecordsOnePageOf301Beats() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    TfmTrainingMonMini window(Config());
+    TfmTrainingMon window(Config());
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     QVERIFY(window.Begin(folder, QStringLiteral("05:00")));
     window.show();
-    QCOMPARE(window.Chart1->BarCount(), 300);
+    QCOMPARE(window.Beats()->Chart1->BarCount(), 300);
     TickUntilClosed(window, 50);
-    QVERIFY(window.RR_Num() > 0);  // beats are charted while idle
+    QVERIFY(window.Beats()->RR_Num() > 0);  // beats are charted while idle
     QVERIFY(RecordFiles(folder).isEmpty());
 
     window.sbStart->click();
-    QCOMPARE(window.RR_Num(), 0);
+    QCOMPARE(window.Beats()->RR_Num(), 0);
     QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("RR.bfd")});  // created at once
+    // The progress over the page's beats, the elapsed time and the live heart rate.
+    TickUntilClosed(window, 100);
+    const int beats = window.Run()->RecordedBeats();
+    QVERIFY(beats > 5);
+    QCOMPARE(window.gTime->value(), beats);
+    QCOMPARE(window.lBeats->text(), QStringLiteral("%1 из 301 ударов").arg(beats));
+    QVERIFY2(QRegularExpression(QStringLiteral("^ЧСС \\d+ уд/мин$"))
+                 .match(window.lHeartRate->text())
+                 .hasMatch(),
+             qPrintable(window.lHeartRate->text()));
+    QCOMPARE(window.lTime1->text(), FormatClock(static_cast<float>(window.Run()->Elapsed())));
+    QVERIFY(window.Run()->Elapsed() > 5);
     TickUntilClosed(window, 10000);
     QVERIFY(!window.isVisible());
     QVERIFY(window.Finish());
@@ -91,7 +107,7 @@ class MiniWindowsTest : public QObject {
       // A beat's time is the sum of the intervals before it (the device's beat time).
       QVERIFY(std::abs((rr[i].Time - rr[i - 1].Time) * 1000 - rr[i - 1].Value) < 1.0f);
     }
-    QCOMPARE(FilledBars(*window.Chart1), 300);  // the 301st beat is not shown
+    QCOMPARE(FilledBars(*window.Beats()->Chart1), 300);  // the 301st beat is not shown
   }
 
   void MonitoringRunsOnTheSimulatedPulseSensor() {
@@ -103,7 +119,7 @@ class MiniWindowsTest : public QObject {
     TSessionConfig config = Config();
     config.EmulationDevice = false;
     config.Clock = nullptr;
-    TfmTrainingMonMini window(config);
+    TfmTrainingMon window(config);
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     const bool opened = window.Begin(folder, QString());
     window.show();
@@ -127,21 +143,21 @@ class MiniWindowsTest : public QObject {
 
   void RRScaleEditsSetTheRhythmogramAxis() {
     QTemporaryDir dir;
-    TfmTrainingMonMini window(Config());
+    TfmTrainingMon window(Config());
     QVERIFY(window.Begin(dir.path() + u'/', QString()));
-    QCOMPARE(window.edtRRMin->value(), 300);
-    QCOMPARE(window.edtRRMax->value(), 1500);
-    window.edtRRMin->setValue(1400);
-    window.edtRRMax->setValue(600);  // the smaller value becomes the minimum
-    QCOMPARE(window.Chart1->ValueMin(), 600.0);
-    QCOMPARE(window.Chart1->ValueMax(), 1400.0);
+    QCOMPARE(window.Beats()->edtRRMin->value(), 300);
+    QCOMPARE(window.Beats()->edtRRMax->value(), 1500);
+    window.Beats()->edtRRMin->setValue(1400);
+    window.Beats()->edtRRMax->setValue(600);  // the smaller value becomes the minimum
+    QCOMPARE(window.Beats()->Chart1->ValueMin(), 600.0);
+    QCOMPARE(window.Beats()->Chart1->ValueMax(), 1400.0);
     QVERIFY(!window.Finish());
   }
 
   void TrainingThresholdAfter20BeatsAndSessionsOf301() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    TfmTrainingMini window(Config());
+    TfmTraining window(Config());
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     QVERIFY(window.Begin(folder, QString(), QString(), 1.25f));  // the level is not used
     window.show();
@@ -158,18 +174,18 @@ class MiniWindowsTest : public QObject {
     }
     QVERIFY(window.IsRecorded);
     QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
-    QCOMPARE(window.RR_Num(), 0);
+    QCOMPARE(window.Beats()->RR_Num(), 0);
     // The media tab and the threshold come with the 20th recorded beat, not before.
-    while (window.RR_Num() < 19) {
+    while (window.Beats()->RR_Num() < 19) {
       TickUntilClosed(window, 1);
     }
     QVERIFY(!window.PageControl1->isTabVisible(1));
-    while (window.RR_Num() < 20) {
+    while (window.Beats()->RR_Num() < 20) {
       TickUntilClosed(window, 1);
     }
     QVERIFY(window.PageControl1->isTabVisible(1));
     QCOMPARE(window.PageControl1->currentWidget(), window.tsMedia);
-    QVERIFY(window.Engine.ThresholdRR > 300);
+    QVERIFY(window.Course()->ThresholdRR > 300);
 
     int ticks = 0;
     while (!window.Message->IsVisible && ticks++ < 10000) {
@@ -187,7 +203,7 @@ class MiniWindowsTest : public QObject {
       intervals.push_back(record.Value);
     }
     const float expected = TrimmedMeanRR(intervals) * 1.0225f;
-    QVERIFY(std::abs(window.Engine.ThresholdRR - expected) < 0.01f);
+    QVERIFY(std::abs(window.Course()->ThresholdRR - expected) < 0.01f);
     window.close();
     QVERIFY(window.Finish());
   }
@@ -213,7 +229,7 @@ class MiniWindowsTest : public QObject {
     });
 
     QTemporaryDir dir;
-    TfmTrainingMini window(Config());
+    TfmTraining window(Config());
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     QVERIFY(window.Begin(dir.path() + u'/', QString(), QString(), 1.25f));
     window.show();
@@ -254,7 +270,7 @@ class MiniWindowsTest : public QObject {
     testing::OwnGameChannels channels;
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    TfmTrainingGameMini window(Config());
+    TfmTrainingGame window(Config());
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     window.ShowStartError = [](const QString& text) { QFAIL(qPrintable(text)); };
     window.GameArguments = {QStringLiteral("--trial-seconds"), QStringLiteral("3")};
@@ -263,13 +279,13 @@ class MiniWindowsTest : public QObject {
     testing::GamePeer listener;  // sees what the window sends to the game before it starts
     TickUntilClosed(window, 30);
     // Beats before the game starts are charted but neither recorded nor sent.
-    QVERIFY(window.RR_Num() > 0);
+    QVERIFY(window.Beats()->RR_Num() > 0);
     QVERIFY(RecordFiles(folder).isEmpty());
     QVERIFY(listener.Received().empty());
 
     window.sbStart->click();
-    QVERIFY(window.Engine.IsGameRunning);
-    QCOMPARE(window.RR_Num(), 0);  // the rhythmogram starts over with the game
+    QVERIFY(window.Engine()->IsGameRunning);
+    QCOMPARE(window.Beats()->RR_Num(), 0);  // the rhythmogram starts over with the game
     TickUntilClosed(window, 600, 100);
     QVERIFY2(!window.isVisible(), "the window did not close after the third trial");
     QVERIFY(window.Finish());

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "sessions/game_mini_window.h"
 #include "sessions/game_window.h"
 #include "storage/lang.h"
 
@@ -51,12 +50,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<velmora::TSessionWindow> window;
   QPushButton* start = nullptr;
-  if (mini) {
-    auto* game = new velmora::TfmTrainingGameMini(config);
-    game->GameArguments = gameArguments;
-    game->Begin(examination.path() + u'/', QString::fromUtf8("Иван"));
-    window.reset(game);
-  } else {
+  {
+    // The configured device (mini: the pulse sensor) gives the window its panel.
     auto* game = new velmora::TfmTrainingGame(config);
     game->GameArguments = gameArguments;
     game->Begin(examination.path() + u'/', QString::fromUtf8("Иван"));

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/charts/time_chart.h"
+#include "sessions/ecg_sweep_panel.h"
 #include "sessions/game_launcher.h"
 #include "sessions/game_window.h"
 #include "tests/exchange/channel_test_support.h"
@@ -86,11 +87,12 @@ class GameWindowsTest : public QObject {
     QVERIFY(window.Begin(folder, QString::fromUtf8("Иван")));
     window.show();
     TickUntilClosed(window, 5);
-    QVERIFY(window.Chart1->Count(window.Series1) > 0);  // the ECG runs before the game
+    QVERIFY(window.Sweep()->Chart1->Count(window.Sweep()->Series1) >
+            0);  // the ECG runs before the game
     QCOMPARE(window.sbStart->text(), QStringLiteral("Начать запись"));
 
     window.sbStart->click();
-    QVERIFY(window.Engine.IsGameRunning);
+    QVERIFY(window.Engine()->IsGameRunning);
     QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
     QCOMPARE(QSettings(QStringLiteral("Morwen"), QStringLiteral("Velotrek"))
                  .value(QStringLiteral("ZIZ/DEVICE"))
@@ -102,7 +104,7 @@ class GameWindowsTest : public QObject {
     TickUntilClosed(window, 600);
     QVERIFY2(!window.isVisible(), "the window did not close after the third trial");
     QVERIFY(window.Finish());
-    QCOMPARE(window.Engine.TrialCnt, 4);
+    QCOMPARE(window.Engine()->TrialCnt, 4);
     QCOMPARE(RecordFiles(folder),
              (QStringList{QStringLiteral("2_ECG.bfd"), QStringLiteral("2_RR.bfd"),
                           QStringLiteral("3_ECG.bfd"), QStringLiteral("3_RR.bfd"),
@@ -132,7 +134,7 @@ class GameWindowsTest : public QObject {
     QVERIFY(window.Begin(dir.path() + u'/', QStringLiteral("P")));
     window.show();
     window.sbStart->click();
-    QVERIFY(window.Engine.IsGameRunning);
+    QVERIFY(window.Engine()->IsGameRunning);
     TickUntilClosed(window, 5);
     QVERIFY(window.isVisible());
     // The game quits on its own (here: asked through the channel by a third party).
@@ -174,7 +176,7 @@ class GameWindowsTest : public QObject {
     QVERIFY(window.Begin(dir.path() + u'/', QStringLiteral("P")));
     window.show();
     window.sbStart->click();
-    QVERIFY(!window.Engine.IsGameRunning);
+    QVERIFY(!window.Engine()->IsGameRunning);
     QVERIFY(!window.Game.IsRunning());
     QVERIFY2(window.NoticeText().contains(QStringLiteral("Канал связи с игрой недоступен")),
              qPrintable(window.NoticeText()));
@@ -197,11 +199,11 @@ class GameWindowsTest : public QObject {
       testing::RawChannel(GameChannelName(channel)).SetField(0, 9);
     }
     window.sbStart->click();
-    QVERIFY(window.Engine.IsGameRunning);
-    for (int i = 0; i < 100 && !window.Engine.Recorder.IsRecording(); ++i) {
+    QVERIFY(window.Engine()->IsGameRunning);
+    for (int i = 0; i < 100 && !window.Engine()->Recorder.IsRecording(); ++i) {
       TickUntilClosed(window, 1);
     }
-    QVERIFY2(window.Engine.Recorder.IsRecording(), "the game never started its first trial");
+    QVERIFY2(window.Engine()->Recorder.IsRecording(), "the game never started its first trial");
     QVERIFY(window.NoticeText().isEmpty());
     window.close();
     for (int i = 0; i < 100 && window.Game.IsRunning(); ++i) {
@@ -222,11 +224,11 @@ class GameWindowsTest : public QObject {
     QVERIFY(window.Begin(folder, QStringLiteral("P")));
     window.show();
     window.sbStart->click();
-    QVERIFY(window.Engine.IsGameRunning);
-    for (int i = 0; i < 100 && !window.Engine.Recorder.IsRecording(); ++i) {
+    QVERIFY(window.Engine()->IsGameRunning);
+    for (int i = 0; i < 100 && !window.Engine()->Recorder.IsRecording(); ++i) {
       TickUntilClosed(window, 1);
     }
-    QVERIFY(window.Engine.Recorder.IsRecording());
+    QVERIFY(window.Engine()->Recorder.IsRecording());
     TickUntilClosed(window, 15);  // beats go to the game
     const int fd = shm_open(
         SharedMemory::SystemName(("mem" + GameChannelName(kChannelToGame)).c_str()).c_str(), O_RDWR,
@@ -236,8 +238,8 @@ class GameWindowsTest : public QObject {
     close(fd);
     TickUntilClosed(window, 15);
     QVERIFY(window.isVisible());
-    QVERIFY(!window.Engine.IsGameRunning);
-    QVERIFY(!window.Engine.Recorder.IsRecording());
+    QVERIFY(!window.Engine()->IsGameRunning);
+    QVERIFY(!window.Engine()->Recorder.IsRecording());
     QVERIFY2(window.NoticeText().contains(QStringLiteral("Канал связи с игрой недоступен")),
              qPrintable(window.NoticeText()));
     for (int i = 0; i < 50 && window.Game.IsRunning(); ++i) {

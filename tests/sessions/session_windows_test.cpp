@@ -19,6 +19,8 @@
 #include "platform/charts/time_axis.h"
 #include "platform/charts/time_chart.h"
 #include "sessions/core/training_common.h"
+#include "sessions/core/training_course.h"
+#include "sessions/ecg_sweep_panel.h"
 #include "sessions/ses_message_dialog.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_window.h"
@@ -30,6 +32,11 @@ namespace {
 
 using testing::Records;
 using testing::TManualClock;
+
+// The recorder of the window's running session.
+TDevice& EcgDevice(const TSessionWindow& window) {
+  return static_cast<TEcgBeatSource&>(window.Run()->Source()).Device;
+}
 
 QStringList RecordFiles(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.bfd")}, QDir::Files, QDir::Name);
@@ -102,7 +109,12 @@ class SessionWindowsTest : public QObject {
     QCOMPARE(window.edtRRMin->value(), 300);
     QCOMPARE(window.edtRRMax->value(), 1700);
     QCOMPARE(window.lTime2->text(), QStringLiteral("3:00"));
-    QVERIFY(window.Chart1->Count(window.Series1) > 0);  // the display runs while idle
+    // The display runs while idle, its amplitude from the signal's own range: nothing beyond
+    // the axis on the first page.
+    QVERIFY(window.Sweep()->Chart1->Count(window.Sweep()->Series1) > 0);
+    QVERIFY(window.Sweep()->Sweep.MaxV > 800);
+    QVERIFY(window.Sweep()->Sweep.MaxV <= window.Sweep()->Chart1->ValueMax());
+    QVERIFY(window.Sweep()->Sweep.MinV >= window.Sweep()->Chart1->ValueMin());
 
     StartWithCountdown(window);
     QVERIFY(RecordFiles(folder).isEmpty());
@@ -112,7 +124,7 @@ class SessionWindowsTest : public QObject {
     QVERIFY(window.PageControl1->isTabVisible(1));
     QCOMPARE(window.PageControl1->currentWidget(), window.tsMedia);
     QVERIFY(window.ChartThreshRR1->IsVisible());
-    QVERIFY(window.Engine.ThresholdRR > 300);
+    QVERIFY(window.Course()->ThresholdRR > 300);
     QCOMPARE(window.lTime1->text(), QStringLiteral("0:15"));
 
     int ticks = 0;
@@ -145,16 +157,16 @@ class SessionWindowsTest : public QObject {
     }
     // Session 2's threshold comes from all of session 1.
     const float expected = TrimmedMeanRR(intervals) * (1 + 0.03f * 0.5f);
-    QVERIFY(std::fabs(window.Engine.ThresholdRR - expected) < 0.01f);
-    QCOMPARE(window.ChartThreshRR2->Value(), double(window.Engine.ThresholdRR));
+    QVERIFY(std::fabs(window.Course()->ThresholdRR - expected) < 0.01f);
+    QCOMPARE(window.ChartThreshRR2->Value(), double(window.Course()->ThresholdRR));
     QCOMPARE(window.edtRRMin->value(), int(std::lround(std::max(300.0f, expected * 0.5f))));
     QCOMPARE(window.edtRRMax->value(), int(std::lround(std::min(1700.0f, expected * 1.5f))));
     QVERIFY(window.PageControl1->isTabVisible(1));
 
     // While the message is on screen the read ticks are skipped.
-    const int points = window.Chart1->Count(window.Series1);
+    const int points = window.Sweep()->Chart1->Count(window.Sweep()->Series1);
     Ticks(window, 5);
-    QCOMPARE(window.Chart1->Count(window.Series1), points);
+    QCOMPARE(window.Sweep()->Chart1->Count(window.Sweep()->Series1), points);
     for (int i = 0; i < 5; ++i) {
       window.Message->CountdownStep();
     }
@@ -163,13 +175,28 @@ class SessionWindowsTest : public QObject {
     // The operator drags a threshold line: both lines and the feedback follow.
     window.SetThreshold(700);
     QCOMPARE(window.ChartThreshRR1->Value(), 700.0);
-    QCOMPARE(window.Engine.ThresholdRR, 700.0f);
+    QCOMPARE(window.Course()->ThresholdRR, 700.0f);
 
     StartWithCountdown(window);
     Ticks(window, 20);
-    window.sbStart->click();  // "Прервать" during session 2 closes the window
+    // "Прервать" during session 2 asks first: kept recording, then stopped.
+    QStringList asked;
+    bool stop = false;
+    window.ConfirmStop = [&](const QString& question) {
+      asked << question;
+      return stop;
+    };
+    window.sbStart->click();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.IsRecorded);
+    stop = true;
+    window.sbStart->click();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[0].contains(QStringLiteral("продолжить")), qPrintable(asked[0]));
     QVERIFY(!window.isVisible());
     QVERIFY(window.Finish());
+    QVERIFY(!window.LastResult().Complete);  // an interrupted course
+    QCOMPARE(RecordedSessions(folder), 2);
     QCOMPARE(RecordFiles(folder),
              (QStringList{QStringLiteral("2_ECG.bfd"), QStringLiteral("2_RR.bfd"),
                           QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd")}));
@@ -200,8 +227,59 @@ class SessionWindowsTest : public QObject {
     QVERIFY(!window.isVisible());
     QVERIFY(!window.Message->IsVisible);
     QVERIFY(window.Finish());
+    QVERIFY(window.LastResult().Complete);
     QCOMPARE(RecordFiles(folder).size(), 12);
     QVERIFY(RecordFiles(folder).contains(QStringLiteral("6_RR.bfd")));
+  }
+
+  void CourseStoppedEarlyContinuesWithTheNextSession() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    {
+      // Session 1 recorded, then the window closed at the message before session 2.
+      TfmTraining window(Config());
+      QVERIFY(window.Begin(folder, QStringLiteral("00:01"), QString(), 1.0f));
+      window.show();
+      StartWithCountdown(window);
+      for (int ticks = 0; !window.Message->IsVisible && ticks < 100; ++ticks) {
+        Ticks(window, 1);
+      }
+      window.close();
+      QVERIFY(window.Finish());
+      QVERIFY(!window.LastResult().Complete);
+    }
+    QCOMPARE(RecordedSessions(folder), 1);
+    const QByteArray first = [&] {
+      QFile file(folder + QStringLiteral("RR.bfd"));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    std::vector<float> intervals = RecordedIntervals(folder, 1);
+    QVERIFY(!intervals.empty());
+
+    TfmTraining window(Config());
+    QVERIFY(window.Begin(folder, QStringLiteral("00:01"), QString(), 1.0f, 2));
+    window.show();
+    // Session 2 with the threshold of session 1's beats, the flower from the start.
+    QCOMPARE(window.sLabelFX11->text(), SessionCaption(2, 0));
+    QVERIFY(window.PageControl1->isTabVisible(1));
+    QVERIFY(std::fabs(window.Course()->ThresholdRR - TrimmedMeanRR(intervals) * 1.03f) < 0.01f);
+    for (int n = 2; n <= 6; ++n) {
+      StartWithCountdown(window);
+      for (int ticks = 0; window.isVisible() && !window.Message->IsVisible && ticks < 100;
+           ++ticks) {
+        Ticks(window, 1);
+      }
+      if (n < 6) {
+        window.Message->sButton1->click();
+      }
+    }
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.Finish());
+    QVERIFY(window.LastResult().Complete);
+    QCOMPARE(RecordedSessions(folder), 6);
+    QFile file(folder + QStringLiteral("RR.bfd"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), first);  // session 1 as it was
   }
 
   void MonitoringEndsPastItsLength() {
@@ -218,23 +296,23 @@ class SessionWindowsTest : public QObject {
     config.BeepSound = QStringLiteral(VELMORA_PROGRAM_DIR "/Sounds/beep004.wav");
     TfmTrainingMon window(config);
     window.SetParticipant(db.Patient.get(), QStringLiteral("Сидорова"));
-    window.cbScaleAuto->setChecked(false);
+    window.Sweep()->cbScaleAuto->setChecked(false);
     QVERIFY(window.Begin(folder, QStringLiteral("00:10")));
-    QCOMPARE(window.edtScaleInterval->value(), 8);
+    QCOMPARE(window.Sweep()->edtScaleInterval->value(), 8);
     QVERIFY(window.NoticeText().isEmpty());
-    QVERIFY(!window.cbAlgorithmManual->isChecked());
+    QVERIFY(!window.Sweep()->cbAlgorithmManual->isChecked());
     window.show();
     Ticks(window, 95);  // 9.5 s of raw device time: one page turned
-    QCOMPARE(DaysToSeconds(window.Chart1->TimeMin()), 8.0);
+    QCOMPARE(DaysToSeconds(window.Sweep()->Chart1->TimeMin()), 8.0);
     QVERIFY(RecordFiles(folder).isEmpty());
 
     // The detector controls reach the device at once; the settings are saved on request.
-    window.cbAlgorithmManual->setChecked(true);
-    QVERIFY(window.Device()->IsManual());
-    window.cbInvert->setChecked(true);
-    QVERIFY(window.Device()->IsECGInvert());
-    window.cbInvert->setChecked(false);
-    window.edtAlgorithmSkipTime->setValue(350);
+    window.Sweep()->cbAlgorithmManual->setChecked(true);
+    QVERIFY(EcgDevice(window).IsManual());
+    window.Sweep()->cbInvert->setChecked(true);
+    QVERIFY(EcgDevice(window).IsECGInvert());
+    window.Sweep()->cbInvert->setChecked(false);
+    window.Sweep()->edtAlgorithmSkipTime->setValue(350);
     QVERIFY(db.Patient->GetValue(QStringLiteral("Training.Algorithm.SkipTime")).isEmpty());
     window.sSpeedButton1->click();
     QCOMPARE(db.Patient->GetValue(QStringLiteral("Training.Algorithm.SkipTime")), u"350");
@@ -244,8 +322,8 @@ class SessionWindowsTest : public QObject {
     window.sbStart->click();
     QCOMPARE(window.sbStart->text(), QStringLiteral("Прервать"));
     Ticks(window, 1);
-    QCOMPARE(window.Chart1->TimeMin(), 0.0);  // the chart restarts at 0
-    QCOMPARE(window.Chart1->KeyAt(window.Series1, 0), 0.0);
+    QCOMPARE(window.Sweep()->Chart1->TimeMin(), 0.0);  // the chart restarts at 0
+    QCOMPARE(window.Sweep()->Chart1->KeyAt(window.Sweep()->Series1, 0), 0.0);
     int ticks = 0;
     while (window.isVisible() && ticks++ < 200) {
       Ticks(window, 1);
@@ -253,7 +331,7 @@ class SessionWindowsTest : public QObject {
     QVERIFY(!window.isVisible());
     QVERIFY(ticks >= 99 && ticks <= 102);
     // The amplitude axis stays as set in the edits without the automatic scale.
-    QCOMPARE(window.Chart1->ValueMax(), 800.0);
+    QCOMPARE(window.Sweep()->Chart1->ValueMax(), 800.0);
     QVERIFY(window.Finish());
     const auto ecg = Records(folder + QStringLiteral("ECG.bfd"));
     QCOMPARE(ecg.front().Time, 0.0f);
@@ -372,7 +450,12 @@ class SessionWindowsTest : public QObject {
     QStringList warnings;
     window.ShowDeviceWarning = [&warnings](const QString& text) { warnings << text; };
     QVERIFY(!window.Execute(dir.path() + u'/', QStringLiteral("01:00")));
-    QCOMPARE(warnings, QStringList{QStringLiteral("Не удалось проинициализировать устройство...")});
+    // What to check, in the program's language: cable, permissions, emulation.
+    QCOMPARE(warnings.size(), 1);
+    for (const char* remedy :
+         {"кабель", "70-velmora-ftdi.rules", "plugdev", "Эмуляция устройства"}) {
+      QVERIFY2(warnings[0].contains(QString::fromUtf8(remedy)), qPrintable(warnings[0]));
+    }
     QVERIFY(!window.isVisible());
   }
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,11 +17,11 @@
 
 #include "platform/charts/time_chart.h"
 #include "review/ecg_parameters_dialog.h"
+#include "sessions/beats_panel.h"
 #include "sessions/core/training_common.h"
 #include "sessions/ses_duration_dialog.h"
 #include "sessions/ses_duration_mon_dialog.h"
 #include "sessions/ses_message_dialog.h"
-#include "sessions/training_mini_window.h"
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "sessions/training_window.h"
@@ -119,10 +120,10 @@ int main(int argc, char** argv) {
     }
     Ticks(training, 160);  // 16 s: the threshold is set, the flower tab comes forward
     // The operator lowers the threshold a little, so that the flower grows.
-    training.SetThreshold(training.Engine.ThresholdRR * 0.93f);
+    training.SetThreshold(training.Course()->ThresholdRR * 0.93f);
     Ticks(training, 300);
     // A picture of a flower in bloom while the rhythm is above the threshold.
-    for (int i = 0; i < 600 && !(training.Engine.Flower.GameRoseIndex >= 7 &&
+    for (int i = 0; i < 600 && !(training.Course()->Flower.GameRoseIndex >= 7 &&
                                  training.ImgRoseGreen->isVisibleTo(&training));
          ++i) {
       Ticks(training, 1);
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     // The same training on the pulse sensor: the rhythmogram, the block of 20 and the roses.
     TSessionConfig pulse = config;
     pulse.DeviceType = TDeviceModel::PulseSensor;
-    TfmTrainingMini training(pulse);
+    TfmTraining training(pulse);
     training.resize(windowSize);
     if (!training.Begin(folder, QString(), QString(), 0)) {
       return 1;
@@ -151,11 +152,11 @@ int main(int argc, char** argv) {
       Ticks(training, 10);
       training.CountdownTick();
     }
-    for (int i = 0; i < 2000 && training.RR_Num() < 60; ++i) {
+    for (int i = 0; i < 2000 && training.Beats()->RR_Num() < 60; ++i) {
       Ticks(training, 1);
     }
-    training.SetThreshold(training.Engine.ThresholdRR * 0.93f);
-    for (int i = 0; i < 2000 && !(training.Engine.Flower.GameRoseIndex >= 5 &&
+    training.SetThreshold(training.Course()->ThresholdRR * 0.93f);
+    for (int i = 0; i < 2000 && !(training.Course()->Flower.GameRoseIndex >= 5 &&
                                   training.ImgRoseGreen->isVisibleTo(&training));
          ++i) {
       Ticks(training, 1);
@@ -204,6 +205,15 @@ int main(int argc, char** argv) {
     message.CountdownStep();
     Save(&message, QStringLiteral("dialog-session-message"));
     message.close();
+    // The question before a course stops and the warning of a device that does not open.
+    TfmTraining training(config);
+    const auto stop = StopQuestionBox(
+        &training, LangText(u"tf.stop.course_question", QStringLiteral("Остановить курс?")));
+    stop->show();
+    Save(stop.get(), QStringLiteral("dialog-stop-question"));
+    const auto device = DeviceWarningBox(&training, DeviceNotFoundText());
+    device->show();
+    Save(device.get(), QStringLiteral("dialog-device-not-found"));
   }
   return 0;
 }

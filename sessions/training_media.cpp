@@ -1,4 +1,4 @@
-#include "sessions/training_session_window.h"
+#include "sessions/training_media.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVBoxLayout>
+
+#include "sessions/core/training_common.h"
 
 namespace velmora::training_window {
 namespace {

@@ -1,13 +1,19 @@
-#include "sessions/game_engine.h"
+#include "sessions/core/game_engine.h"
 
 #include "exchange/game_message.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
 
-void TGameEngine::Begin(const TGameSetup& setup) {
+void TGameEngine::Begin(const TGameSetup& setup, const TSourceCapabilities& capabilities) {
   Recorder.Stop();
+  Recorder.ForgetFiles();
   Setup = setup;
+  HasEcg = capabilities.HasEcg;
+  Broken = false;
+  ClosedByGame_ = false;
+  LastT = 0;
+  Beats = 0;
   Closed = false;
   Told = false;
   TrialCnt = 1;
@@ -83,7 +89,47 @@ void TGameEngine::SendBeat(float rr) {
   }
 }
 
-TSampleOutcome TGameEngine::Process(const TSourceItem& sample) {
+TSessionMode::TTickStart TGameEngine::BeforeRead() {
+  if (IsGameRunning && PeerRunning && !PeerRunning()) {
+    GameEnded();
+    return TTickStart::End;
+  }
+  const TGameMessages messages = HandleMessages();
+  if (messages.ChannelLost) {
+    // The game can no longer be reached: it is stopped with its trial; the session stays
+    // with the reason, and its button ends it.
+    GameEnded();
+    Recorder.Stop();
+    if (StopPeer) {
+      StopPeer();
+    }
+    Broken = true;
+  }
+  if (messages.Close) {
+    ClosedByGame_ = true;
+    return TTickStart::End;
+  }
+  return TTickStart::Go;
+}
+
+TSampleOutcome TGameEngine::Process(const TSourceItem& item) {
+  return HasEcg ? ProcessSample(item) : ProcessBeat(item);
+}
+
+TRunResult TGameEngine::Result() const {
+  TRunResult result;
+  result.Started = IsRecorded;
+  result.WithEcg = Setup.WithEcg;
+  result.Files = Recorder.AllFiles();
+  result.EcgRecords = Recorder.EcgRecords();
+  result.RRRecords = Recorder.RRRecords();
+  result.Problem = Recorder.Problem();
+  result.Made = IsRecorded;
+  result.Complete = IsRecorded;
+  return result;
+}
+
+TSampleOutcome TGameEngine::ProcessSample(const TSourceItem& sample) {
   TSampleOutcome out;
   out.Value = sample.Value;
   if (TimeBase.IsNotStarted()) {
@@ -98,11 +144,15 @@ TSampleOutcome TGameEngine::Process(const TSourceItem& sample) {
     out.BeatT = TimeBase.Relative(sample.BeatT);
     if (Recorder.WriteRR(out.BeatT, sample.RR)) {
       IsRecorded = true;
+      ++Beats;
     }
     SendBeat(sample.RR);
   }
   if (Setup.WithEcg && Recorder.WriteEcg(out.T, sample.Value)) {
     IsRecorded = true;
+  }
+  if (Recorder.IsRecording()) {
+    LastT = out.T;
   }
   return out;
 }
@@ -122,6 +172,8 @@ TSampleOutcome TGameEngine::ProcessBeat(const TSourceItem& beat) {
     out.BeatT = TimeBase.Relative(beat.BeatT);
     if (Recorder.WriteRR(out.BeatT, beat.RR)) {
       IsRecorded = true;
+      ++Beats;
+      LastT = out.BeatT;
     }
     SendBeat(beat.RR);
   }
