@@ -34,6 +34,7 @@ bool TStrapBeatSource::Open() {
   Resampler.Reset();
   Chain.Reset();
   Pending.clear();
+  LastArrival = -1;
   Link_ = std::make_unique<TStrapLink>(Options.Link);
   TStrapLink* link = Link_.get();
   QObject::connect(link, &TStrapLink::HeartRateFrame, link,
@@ -74,8 +75,16 @@ void TStrapBeatSource::Drain(std::vector<TSourceItem>& batch) {
   batch.swap(Pending);
 }
 
-bool TStrapBeatSource::Reconnecting() const {
-  return Link_ && Link_->State() == TStrapLink::TState::Reconnecting;
+bool TStrapBeatSource::SilenceExpected() const {
+  if (!Link_) {
+    return false;
+  }
+  if (Link_->State() == TStrapLink::TState::Reconnecting) {
+    return true;
+  }
+  constexpr double kNotificationGap = 3;  // s; straps notify about once a second
+  return !Options.Link.Ecg && !Builder.UnitDecided() && LastArrival >= 0 &&
+         Clock.nsecsElapsed() / 1e9 - LastArrival < kNotificationGap;
 }
 
 QString TStrapBeatSource::Error() const {
@@ -90,7 +99,8 @@ void TStrapBeatSource::OnHeartRate(const QByteArray& value) {
     return;
   }
   TBeatBuild build;
-  Builder.Put(frame, Clock.nsecsElapsed() / 1e9, build);
+  LastArrival = Clock.nsecsElapsed() / 1e9;
+  Builder.Put(frame, LastArrival, build);
   for (const TBeatNotice notice : build.Notices) {
     switch (notice) {
       case TBeatNotice::ContactLost:

@@ -39,8 +39,9 @@ class TStrapBeatSource : public TBeatSource {
   void Close() override;
   void Drain(std::vector<TSourceItem>& batch) override;
 
-  // The link is being connected again: silence is expected and passes.
-  bool Reconnecting() const;
+  // Silence is expected and passes: the link is being connected again, or notifications
+  // keep coming while their beats are held for the unit check.
+  bool SilenceExpected() const;
   // Why Open() failed or the link gave up (English); empty while it works.
   QString Error() const;
   const TStrapLink* Link() const { return Link_.get(); }
@@ -60,6 +61,7 @@ class TStrapBeatSource : public TBeatSource {
   EcgChain Chain;
   std::vector<TSourceItem> Pending;
   std::vector<float> Resampled;
+  double LastArrival = -1;  // s on Clock of the last heart-rate notification
   long long BadFrames_ = 0;
   long long LostFrames_ = 0;
 };

@@ -151,7 +151,7 @@ int Run(int argc, char** argv) {
     };
     auto strapSource = std::make_unique<TStrapBeatSource>(options);
     const TStrapBeatSource* watched = strapSource.get();
-    hooks.SilenceExpected = [watched] { return watched->Reconnecting(); };
+    hooks.SilenceExpected = [watched] { return watched->SilenceExpected(); };
     hooks.SilentText = [watched] {
       const QString error = watched->Error();
       return error.isEmpty() ? QStringLiteral("the strap sends nothing") : error;
