@@ -116,6 +116,27 @@ QString Hr(uint8_t flags, int rate, const std::vector<uint16_t>& ticks, int ener
   return Json("hr", u'"' + QString::fromLatin1(b.toHex()) + u'"');
 }
 
+TEST(FakeStrap, RefusesStrapArgumentsThatDoNotFit) {
+  QTemporaryDir dir;
+  const QStringList cases[] = {
+      {QStringLiteral("--device"), QStringLiteral("strap"), QStringLiteral("--address"),
+       QStringLiteral("AA:BB:CC"), dir.path()},
+      {QStringLiteral("--device"), QStringLiteral("pulse"), QStringLiteral("--ecg"), dir.path()},
+      {QStringLiteral("--address"), QLatin1String(kAddress), dir.path()},
+      {QStringLiteral("--device"), QStringLiteral("strap"), QStringLiteral("--emulation"),
+       dir.path()},
+  };
+  for (const QStringList& arguments : cases) {
+    SCOPED_TRACE(qPrintable(arguments.join(u' ')));
+    QProcess record;
+    record.start(QStringLiteral(VELMORA_PROGRAM_DIR "/velmora-record"), arguments);
+    ASSERT_TRUE(record.waitForFinished(10000));
+    EXPECT_EQ(record.exitCode(), 2);
+    EXPECT_TRUE(record.readAllStandardError().startsWith("velmora-record: "));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  }
+}
+
 TEST(FakeStrap, RecordsTheScriptedIntervalsExactly) {
   QTemporaryDir dir;
   // 1/1024 s ticks; the rate is what a strap computes from them.
@@ -201,6 +222,92 @@ TEST(FakeStrap, TellsWhyTheStrapRefusesItsEcg) {
   EXPECT_EQ(run.Status, 2);
   EXPECT_TRUE(run.Err.contains(QLatin1String("refused to start its ECG: invalid parameter")))
       << qPrintable(run.Err);
+}
+
+// A known ECG as a function of time: P, QRS and T waves as Gaussians around beats whose
+// intervals swing between 0.8 and 1.0 s; smooth enough for the strap's 130 samples/s.
+struct TKnownEcg {
+  std::vector<double> Beats;
+  TKnownEcg() {
+    double t = 0.5;
+    for (int i = 0; t < 20; ++i) {
+      Beats.push_back(t);
+      t += 0.9 + 0.1 * std::sin(i * 0.9);
+    }
+  }
+  double operator()(double t) const {
+    const auto wave = [t](double at, double height, double width) {
+      const double x = (t - at) / width;
+      return height * std::exp(-x * x / 2);
+    };
+    double v = 0;
+    for (double b : Beats) {
+      if (std::abs(t - b) < 1) {
+        v += wave(b - 0.16, 100, 0.02) + wave(b - 0.025, -80, 0.008) + wave(b, 1200, 0.01) +
+             wave(b + 0.025, -250, 0.008) + wave(b + 0.25, 250, 0.04);
+      }
+    }
+    return v;
+  }
+};
+
+TEST(FakeStrap, RawEcgGivesTheBeatsOfTheSameEcgAt500PerSecond) {
+  const TKnownEcg ecg;
+  // The reference: the recorder's chain on the ECG at 500 samples/s from t = 0.
+  EcgChain chain;
+  std::vector<double> reference;
+  for (int n = 0; n < 10 * kEcgSampleRate; ++n) {
+    const EcgChainSample out = chain.Put(static_cast<float>(ecg(double(n) / kEcgSampleRate)));
+    if (out.beat) {
+      reference.push_back(out.pulseTime);
+    }
+  }
+  // The strap: 128.7 samples/s (1 % slow), 73 a frame, frame 7 lost on the way.
+  constexpr double kRate = 128.7;
+  constexpr int kFrame = 73;
+  constexpr int kLost = 7;
+  const double lostFrom = kLost * kFrame / kRate;
+  const double lostTo = (kLost + 1) * kFrame / kRate;
+  QStringList script{Json("subscribed", QStringLiteral("\"ecg\"")), Json("wait", "0.5")};
+  const uint64_t origin = 850'000'000'000'000'000ULL;
+  for (int f = 0; f * kFrame / kRate < 11; ++f) {
+    QByteArray b(1, 0);
+    const int last = (f + 1) * kFrame - 1;
+    const uint64_t ns = origin + uint64_t(std::llround(last / kRate * 1e9));
+    for (int i = 0; i < 8; ++i) {
+      b.append(char(ns >> (8 * i)));
+    }
+    b.append(char(0));
+    for (int n = f * kFrame; n <= last; ++n) {
+      const int32_t v = int32_t(std::lround(ecg(n / kRate)));
+      b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)).append(char((v >> 16) & 0xFF));
+    }
+    if (f != kLost) {
+      script << Json("ecg", u'"' + QString::fromLatin1(b.toHex()) + u'"') << Json("wait", "0.05");
+    }
+  }
+  QTemporaryDir dir;
+  TFakeStrap strap;
+  ASSERT_TRUE(strap.Start(script, {QStringLiteral("--ecg")}, dir.path()));
+  const TRecordRun run = Record(strap, {QStringLiteral("--ecg"), QStringLiteral("--seconds"),
+                                        QStringLiteral("10"), dir.path()});
+  ASSERT_EQ(run.Status, 0) << qPrintable(run.Err);
+  const std::vector<TRecordPair> beats = Beats(dir.path() + QStringLiteral("/RR.bfd"));
+  EXPECT_GT(Beats(dir.path() + QStringLiteral("/ECG.bfd")).size(), 9u * kEcgSampleRate);
+  int compared = 0;
+  for (double r : reference) {
+    // The filters settle in the first seconds; the lost frame is a straight line.
+    if (r < 2 || r > 9.5 || (r > lostFrom - 0.5 && r < lostTo + 1.5)) {
+      continue;
+    }
+    double nearest = 1e9;
+    for (const TRecordPair& beat : beats) {
+      nearest = std::min(nearest, std::abs(beat.Time - r));
+    }
+    EXPECT_LT(nearest, 0.004) << "reference beat at " << r;
+    ++compared;
+  }
+  EXPECT_GE(compared, 4);
 }
 
 }  // namespace
