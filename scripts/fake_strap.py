@@ -43,9 +43,9 @@ BODY_LOCATION = '00002a38-0000-1000-8000-00805f9b34fb'
 BATTERY_SERVICE = '0000180f-0000-1000-8000-00805f9b34fb'
 BATTERY_LEVEL = '00002a19-0000-1000-8000-00805f9b34fb'
 CCCD = '00002902-0000-1000-8000-00805f9b34fb'
-PMD_SERVICE = 'fb005c80-02e7-f387-1cad-8acd2d8df0c8'
-PMD_CONTROL = 'fb005c81-02e7-f387-1cad-8acd2d8df0c8'
-PMD_DATA = 'fb005c82-02e7-f387-1cad-8acd2d8df0c8'
+ECG_SERVICE = 'fb005c80-02e7-f387-1cad-8acd2d8df0c8'
+ECG_CONTROL = 'fb005c81-02e7-f387-1cad-8acd2d8df0c8'
+ECG_DATA = 'fb005c82-02e7-f387-1cad-8acd2d8df0c8'
 
 
 def ay(values):
@@ -66,7 +66,7 @@ class FakeStrap:
         dev.AddMethod(DEVICE, 'Disconnect', '', '',
                       "self.UpdateProperties('org.bluez.Device1', {"
                       "'Connected': dbus.Boolean(False), 'ServicesResolved': dbus.Boolean(False)})")
-        uuids = [HR_SERVICE, BATTERY_SERVICE] + ([PMD_SERVICE] if ecg else [])
+        uuids = [HR_SERVICE, BATTERY_SERVICE] + ([ECG_SERVICE] if ecg else [])
         dev.UpdateProperties(DEVICE, {'UUIDs': dbus.Array(uuids, signature='s'),
                                       'RSSI': dbus.Int16(-50)})
 
@@ -78,8 +78,8 @@ class FakeStrap:
                                            ['read', 'notify'], [90])
         self.control = self.data = None
         if ecg:
-            pmd = self.service('service0030', PMD_SERVICE)
-            self.control = self.characteristic(pmd, 'char0031', PMD_CONTROL,
+            ecg_service = self.service('service0030', ECG_SERVICE)
+            self.control = self.characteristic(ecg_service, 'char0031', ECG_CONTROL,
                                                ['read', 'write', 'indicate'], [0x0F, 0x01, 0x00])
             # The answer to a start (02 ...) or stop (03 ...) comes as an indication.
             self.object(self.control).AddMethod(
@@ -88,7 +88,7 @@ class FakeStrap:
                 "'sa{sv}as', ['org.bluez.GattCharacteristic1', {'Value': dbus.Array("
                 "[dbus.Byte(0xF0), dbus.Byte(args[0][0]), dbus.Byte(0), dbus.Byte(%d if "
                 "args[0][0] == 2 else 0), dbus.Byte(0)], signature='y')}, []])" % ecg_status)
-            self.data = self.characteristic(pmd, 'char0034', PMD_DATA, ['notify'], [0])
+            self.data = self.characteristic(ecg_service, 'char0034', ECG_DATA, ['notify'], [0])
 
     def object(self, path):
         return dbus.Interface(self.bus.get_object(BLUEZ, path), MOCK)
