@@ -113,9 +113,10 @@ class TfmMain : public QMainWindow {
   void SetPatientObservationView(bool patient, bool isRefresh);
   void sbPatientViewClick();
   bool IsPatientListShown() const;
-  // The toggle button, the import command and the results pages follow the selection;
-  // called whenever a list, its selection or an examination changes.
-  void UpdatePages();
+  // The toggle button, the import command and the results pages follow the selection
+  // (DecidePages); called whenever a list, its selection or an examination changes.
+  // `bringResults`: the operator asked for an examination's results.
+  void UpdatePages(bool bringResults = false);
 
   // Commands of the menus, the tool bar and the pages.
   void AddPatient();
@@ -188,7 +189,6 @@ class TfmMain : public QMainWindow {
   std::unique_ptr<TParticipantEditor> participant_;
   std::unique_ptr<TExaminationWorkflow> workflow_;
   bool shown_ = false;
-  bool resultsTag_ = false;  // the session buttons bring the results forward
 
   QSplitter* splitter_ = nullptr;
   QWidget* PatientsTab = nullptr;
