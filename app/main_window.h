@@ -45,6 +45,8 @@ class TfmChangePwd;
 class TfmCourseTV;
 class TfmFind;
 class TfmImportRR;
+class TfmLanguage;
+class TfmDevice;
 class TfmPatientTV;
 struct TSeanceData;
 
@@ -92,6 +94,8 @@ class TfmMain : public QMainWindow {
   TfmAboutPatient* AboutPatient() const { return fmAboutPatient_; }
   TfmFind* Find() const { return fmFind_; }
   TfmImportRR* ImportDialog() const { return fmImportRR_; }
+  TfmLanguage* LanguageDialog() const { return fmLanguage_; }
+  TfmDevice* DeviceDialog() const { return fmDevice_; }
   TSessionLauncher& Sessions() { return *sessions_; }
   const TPasswordStore& Password() const { return password_; }
   TfmSignalsview* Review() const { return review_; }
@@ -211,6 +215,8 @@ class TfmMain : public QMainWindow {
   TfmAboutPatient* fmAboutPatient_ = nullptr;
   TfmFind* fmFind_ = nullptr;
   TfmImportRR* fmImportRR_ = nullptr;
+  TfmLanguage* fmLanguage_ = nullptr;
+  TfmDevice* fmDevice_ = nullptr;
   std::unique_ptr<TSessionLauncher> sessions_;
   std::unique_ptr<TSavedBodySource> body_;
   TfmSignalsview* review_ = nullptr;

@@ -11,7 +11,9 @@ namespace velmora {
 
 // Builds the table for the program in `programFolder` (once, before any window). Returns
 // the text to show in a message box titled "Language warning", empty when all went well.
-QString LoadLanguage(const QString& programFolder);
+// A non-empty `languageName` replaces the selection of "language.ini" (the operator's
+// choice remembered by the program).
+QString LoadLanguage(const QString& programFolder, const QString& languageName = {});
 
 // The translation of `id` with "^n" turned into CR LF; `def` when there is none.
 QString LangText(QStringView id, const QString& def = QString());
