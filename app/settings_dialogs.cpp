@@ -15,7 +15,8 @@ TfmChoiceList::TfmChoiceList(const char* objectName, QWidget* parent) : QDialog(
   setObjectName(QLatin1StringView(objectName));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("lbChoices"));
-  list_->setMinimumSize(360, 140);
+  list_->setMinimumSize(440, 160);
+  list_->setSpacing(2);
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("lblNote"));
   note_->setWordWrap(true);
@@ -94,7 +95,7 @@ std::optional<TDeviceChoice> TfmDevice::Execute(const std::vector<TDeviceEntry>&
                                                 const TDeviceChoice& current) {
   QStringList captions;
   for (const TDeviceEntry& entry : entries) {
-    captions << entry.Caption + QStringLiteral(" — ") + entry.Detail;
+    captions << entry.Caption + u'\n' + entry.Detail;
   }
   const std::optional<int> row = Choose(captions, IndexOfChoice(entries, current));
   if (!row) {
