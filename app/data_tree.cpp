@@ -32,15 +32,24 @@ void TNodeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QRect text(x, r.top(), r.right() - x - kTextMargin, r.height());
   painter->setFont(option.font);
   painter->setPen(option.palette.color(QPalette::WindowText));
-  const QString caption = index.data(Qt::DisplayRole).toString();
-  painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                    option.fontMetrics.elidedText(caption, Qt::ElideRight, text.width()));
+  // Each line of a caption is cut on its own (the examination list shows two).
+  QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
+  for (QString& line : lines) {
+    line = option.fontMetrics.elidedText(line, Qt::ElideRight, text.width());
+  }
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, lines.join(u'\n'));
   painter->restore();
 }
 
 QSize TNodeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const int text = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-  return {text + 3 * kTextMargin + kImage.width(), kNodeHeight};
+  const QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
+  int text = 0;
+  for (const QString& line : lines) {
+    text = std::max(text, option.fontMetrics.horizontalAdvance(line));
+  }
+  const int height =
+      std::max(kNodeHeight, static_cast<int>(lines.size()) * option.fontMetrics.lineSpacing() + 8);
+  return {text + 3 * kTextMargin + kImage.width(), height};
 }
 
 TDataTV::TDataTV(QWidget* parent) : QTreeView(parent) {

@@ -1,21 +1,22 @@
 #pragma once
 
 // `TfmFind`: a small tool window that stays on top and moves the participant selection
-// to the first participant whose name begins with the typed text.
+// to the first participant whose name holds the typed text, or says that none does.
 
 #include <QDialog>
 #include <QStringList>
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 namespace velmora {
 
 class TPatientTV;
 
-// Row of the first caption (in list order) that begins with `text`, both upper-cased by
-// the locale's rules; -1 for an empty text or no match.
+// Row of the first caption (in list order) that begins with `text`, else of the first
+// that holds it, both upper-cased by the locale's rules; -1 for an empty text or no match.
 int FindPatientRow(const QStringList& captions, const QString& text);
 
 class TfmFind : public QDialog {
@@ -27,6 +28,7 @@ class TfmFind : public QDialog {
   TfmFind(TPatientTV* tree, std::function<void()> showPatients, QWidget* parent = nullptr);
 
   QLineEdit* Text() const { return edit_; }
+  QLabel* NotFound() const { return notFound_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -38,6 +40,7 @@ class TfmFind : public QDialog {
   TPatientTV* tree_;
   std::function<void()> showPatients_;
   QLineEdit* edit_;
+  QLabel* notFound_;
 };
 
 }  // namespace velmora

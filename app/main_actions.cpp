@@ -37,6 +37,8 @@ const TActionDesign kDesign[] = {
 constexpr char16_t kEmulationId[] = u"mf.mm3.2";
 constexpr char16_t kImportRRId[] = u"mf.mm2.3";
 constexpr char16_t kSaveCardId[] = u"mf.mm1.save";
+constexpr char16_t kLanguageId[] = u"mf.mm3.lang";
+constexpr char16_t kDeviceId[] = u"mf.mm3.dev";
 
 }  // namespace
 
@@ -55,6 +57,10 @@ TMainActions CreateMainActions(QObject* owner) {
   actions.Emulation = new QAction(QStringLiteral("Эмуляция устройства"), owner);
   actions.Emulation->setObjectName(QStringLiteral("miEmulation"));
   actions.Emulation->setCheckable(true);
+  actions.Language = new QAction(QStringLiteral("Язык…"), owner);
+  actions.Language->setObjectName(QStringLiteral("acLanguage"));
+  actions.Device = new QAction(QStringLiteral("Устройство…"), owner);
+  actions.Device->setObjectName(QStringLiteral("acDevice"));
   return actions;
 }
 
@@ -65,6 +71,8 @@ void LocalizeMainActions(const TMainActions& actions) {
   LocalizeAction(actions.SaveCard, kSaveCardId);
   LocalizeAction(actions.ImportRR, kImportRRId);
   LocalizeAction(actions.Emulation, kEmulationId);
+  LocalizeAction(actions.Language, kLanguageId);
+  LocalizeAction(actions.Device, kDeviceId);
 }
 
 }  // namespace velmora

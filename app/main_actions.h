@@ -19,6 +19,8 @@ struct TMainActions {
   QAction* ImportRR = nullptr;       // "mf.mm2.3", a participant's examination from a file
   QAction* Help = nullptr;           // "mf.mm4.1"
   QAction* Emulation = nullptr;      // "mf.mm3.2", the check item of the settings menu
+  QAction* Language = nullptr;       // "mf.mm3.lang", the language of the next start
+  QAction* Device = nullptr;         // "mf.mm3.dev", the beat source, remembered
 };
 
 // Creates the actions with their design captions and images, owned by `owner`.

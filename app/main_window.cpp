@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,7 +33,10 @@
 #include "app/patient_database.h"
 #include "app/results_page.h"
 #include "app/session_launcher.h"
+#include "app/settings_dialogs.h"
+#include "app/settings_menu.h"
 #include "app/toolbar_icons.h"
+#include "app/user_settings.h"
 #include "review/signalsview.h"
 #include "storage/lang.h"
 #include "storage/name_value_lines.h"
@@ -122,8 +126,15 @@ void TfmMain::CreateMenus() {
 
   mm3_ = bar->addMenu(QStringLiteral("Настройки"));
   mm3_->setObjectName(QStringLiteral("mm3"));
+  mm3_->addAction(actions_.Language);
+  mm3_->addAction(actions_.Device);
+  mm3_->addSeparator();
   mm3_->addAction(actions_.Emulation);
   connect(actions_.Emulation, &QAction::toggled, this, [](bool on) { SetEmulationDevice(on); });
+  connect(actions_.Language, &QAction::triggered, this,
+          [this] { ChooseLanguage(this, *fmLanguage_, *OpenUserSettings()); });
+  connect(actions_.Device, &QAction::triggered, this,
+          [this] { ChooseDevice(this, *fmDevice_, *OpenUserSettings(), actions_.Emulation); });
 
   connect(actions_.AddPatient, &QAction::triggered, this, &TfmMain::AddPatient);
   connect(actions_.DeletePatient, &QAction::triggered, this, &TfmMain::DeletePatient);
@@ -300,7 +311,7 @@ void TfmMain::Localize() {
   texts_.l3 = LangText(u"mf.l3", QStringLiteral("Обследования"));
   texts_.l4 = LangText(u"mf.l4", QStringLiteral("Участники"));
   texts_.msg1 = LangText(u"mf.msg1", QStringLiteral("Безымянный"));
-  texts_.msg2 = LangText(u"mf.msg2", QStringLiteral("Участник \"%s\" будет удалён.Удалить?"));
+  texts_.msg2 = LangText(u"mf.msg2", QStringLiteral("Участник \"%s\" будет удалён. Удалить?"));
   texts_.msg4 = LangText(u"mf.msg4", QStringLiteral("Укажите, пожалуйста, тест"));
   texts_.msg20 =
       LangText(u"mf.msg20", QStringLiteral("Укажите, пожалуйста, участника тестирования"));
@@ -321,7 +332,9 @@ void TfmMain::ReadSettings() {
   const TSettingsFile file =
       ReadSettingsFile(ProgramPaths().OptionsFile, ProgramPaths().SoundsFolder);
   CfgFile = file.CfgFile;
-  SetSettings(file.Values);
+  // The device chosen in the program outranks the installation's file.
+  const std::optional<TDeviceChoice> remembered = ReadUserChoices(*OpenUserSettings()).Device;
+  SetSettings(remembered ? WithDeviceChoice(file.Values, *remembered) : file.Values);
   const QSignalBlocker quiet(actions_.Emulation);
   actions_.Emulation->setChecked(Settings().EmulationDevice);
 }
@@ -347,6 +360,8 @@ void TfmMain::CreateDialogs() {
       this);
   sessions_ = std::make_unique<TSessionLauncher>(this);
   fmImportRR_ = new TfmImportRR(this);
+  fmLanguage_ = new TfmLanguage(this);
+  fmDevice_ = new TfmDevice(this);
 }
 
 void TfmMain::showEvent(QShowEvent* event) {

@@ -45,6 +45,8 @@ class TfmChangePwd;
 class TfmCourseTV;
 class TfmFind;
 class TfmImportRR;
+class TfmLanguage;
+class TfmDevice;
 class TfmPatientTV;
 struct TSeanceData;
 
@@ -92,6 +94,8 @@ class TfmMain : public QMainWindow {
   TfmAboutPatient* AboutPatient() const { return fmAboutPatient_; }
   TfmFind* Find() const { return fmFind_; }
   TfmImportRR* ImportDialog() const { return fmImportRR_; }
+  TfmLanguage* LanguageDialog() const { return fmLanguage_; }
+  TfmDevice* DeviceDialog() const { return fmDevice_; }
   TSessionLauncher& Sessions() { return *sessions_; }
   const TPasswordStore& Password() const { return password_; }
   TfmSignalsview* Review() const { return review_; }
@@ -113,9 +117,10 @@ class TfmMain : public QMainWindow {
   void SetPatientObservationView(bool patient, bool isRefresh);
   void sbPatientViewClick();
   bool IsPatientListShown() const;
-  // The toggle button, the import command and the results pages follow the selection;
-  // called whenever a list, its selection or an examination changes.
-  void UpdatePages();
+  // The toggle button, the import command and the results pages follow the selection
+  // (DecidePages); called whenever a list, its selection or an examination changes.
+  // `bringResults`: the operator asked for an examination's results.
+  void UpdatePages(bool bringResults = false);
 
   // Commands of the menus, the tool bar and the pages.
   void AddPatient();
@@ -188,7 +193,6 @@ class TfmMain : public QMainWindow {
   std::unique_ptr<TParticipantEditor> participant_;
   std::unique_ptr<TExaminationWorkflow> workflow_;
   bool shown_ = false;
-  bool resultsTag_ = false;  // the session buttons bring the results forward
 
   QSplitter* splitter_ = nullptr;
   QWidget* PatientsTab = nullptr;
@@ -211,6 +215,8 @@ class TfmMain : public QMainWindow {
   TfmAboutPatient* fmAboutPatient_ = nullptr;
   TfmFind* fmFind_ = nullptr;
   TfmImportRR* fmImportRR_ = nullptr;
+  TfmLanguage* fmLanguage_ = nullptr;
+  TfmDevice* fmDevice_ = nullptr;
   std::unique_ptr<TSessionLauncher> sessions_;
   std::unique_ptr<TSavedBodySource> body_;
   TfmSignalsview* review_ = nullptr;

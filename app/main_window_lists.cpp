@@ -11,6 +11,7 @@
 #include "app/find_dialog.h"
 #include "app/form_container.h"
 #include "app/list_forms.h"
+#include "app/main_pages.h"
 #include "app/main_window.h"
 #include "app/notes_page.h"
 #include "app/password_dialogs.h"
@@ -45,10 +46,10 @@ void TfmMain::ConnectParticipant() {
   // The pages follow every change of the lists.
   for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&PatientTV_->Model()),
                                     static_cast<QAbstractItemModel*>(&CourseTV_->Model())}) {
-    connect(model, &QAbstractItemModel::modelReset, this, &TfmMain::UpdatePages);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &TfmMain::UpdatePages);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &TfmMain::UpdatePages);
-    connect(model, &QAbstractItemModel::dataChanged, this, &TfmMain::UpdatePages);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { UpdatePages(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { UpdatePages(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { UpdatePages(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { UpdatePages(); });
   }
 }
 
@@ -65,7 +66,6 @@ void TfmMain::OnFocusChanged(QWidget* old, QWidget* now) {
 void TfmMain::FillPatientTV() {
   PatientTV_->Model().Clear();
   card_->Fill(participant_->Open(QString()));
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   PatientTV_->Model().Reset(db_->Patients());
   if (PatientTV_->Model().rowCount() > 0) {
     PatientTV_->SortByName();
@@ -108,7 +108,6 @@ void TfmMain::OnParticipantRenamed(const QString& oldID, const QString& newID) {
   // The review follows its recording into the moved folder.
   const QString shown = review_->Document().Prefix();
   if (shown.startsWith(oldID, Qt::CaseInsensitive)) {
-    ReviewSetSessionID(QString());
     ReviewSetSessionID(newID + shown.mid(oldID.size()));
   }
 }
@@ -161,7 +160,6 @@ void TfmMain::SetPatientObservationView(bool patient, bool isRefresh) {
   } else {
     FillCourse();
     fmCourseTV_->PatientNameLabel()->setText(card_->Identifier());
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     fcTV->ShowForm(fmCourseTV_, TFormTransition::ftMoveLeft, 500);
     sbPatientView->setIcon(ToggleImage(true));
     sbPatientView->setToolTip(texts_.l1);
@@ -237,8 +235,7 @@ void TfmMain::DeletePatient() {
     return;
   }
   SetPatientObservationView(true, true);
-  const int count = PatientTV_->Model().rowCount();
-  const int sibling = row + 1 < count ? row + 1 : row - 1;
+  const int sibling = RowAfterRemoval(row, PatientTV_->Model().rowCount());
   const QString id = patient->ID;
   participant_->Forget(id);  // what was typed goes with the participant
   if (!db_->DeletePatient(id)) {

@@ -9,6 +9,7 @@
 
 #include "app/data_tree.h"
 #include "app/import_rr_dialog.h"
+#include "app/main_pages.h"
 #include "app/main_window.h"
 #include "app/notes_page.h"
 #include "app/patient_card.h"
@@ -71,21 +72,16 @@ const TSeanceData* TfmMain::ChosenSeance() const {
   return IsPatientListShown() ? nullptr : CourseTV_->FocusedSeance();
 }
 
-void TfmMain::UpdatePages() {
-  sbPatientView->setVisible(PatientTV_->Model().rowCount() > 0 && PatientTV_->FocusedRow() >= 0);
-  actions_.ImportRR->setEnabled(PatientTV_->FocusedPatient() != nullptr);
-  const TSeanceData* seance = ChosenSeance();
-  // An interrupted examination shows its results as far as they go, with the band that
-  // says so; only a new one shows the prompt to start.
-  const TSeanceState state = seance != nullptr ? SeanceStateOf(*seance) : TSeanceState::New;
-  const bool completed = seance != nullptr && state != TSeanceState::New;
-  PageControl1->setTabVisible(1, seance != nullptr && !completed);
-  PageControl1->setTabVisible(2, completed);
-  tsResultsRR->ShowInterrupted(state == TSeanceState::Interrupted,
-                               seance != nullptr ? RestartDataType(*seance) : -1);
-  if (completed && resultsTag_) {
+void TfmMain::UpdatePages(bool bringResults) {
+  const TPagesView view =
+      DecidePages(PatientTV_->FocusedPatient() != nullptr, ChosenSeance(), bringResults);
+  sbPatientView->setVisible(view.ToggleVisible);
+  actions_.ImportRR->setEnabled(view.ImportEnabled);
+  PageControl1->setTabVisible(1, view.PromptPage);
+  PageControl1->setTabVisible(2, view.ResultsPage);
+  tsResultsRR->ShowInterrupted(view.InterruptedBand, view.RestartKind);
+  if (view.ResultsForward) {
     PageControl1->setCurrentWidget(tsResultsRR);
-    resultsTag_ = false;
   }
 }
 
@@ -126,7 +122,6 @@ void TfmMain::ShowSeance() {
 
 void TfmMain::SessionButtonClick(int button) {
   ReviewSaveChanges();
-  resultsTag_ = true;
   const TSeanceData* seance = ChosenSeance();
   if (seance == nullptr) {
     tsResultsRR->MarkChosen(button);
@@ -135,7 +130,7 @@ void TfmMain::SessionButtonClick(int button) {
   }
   tsResultsRR->ShowColumn(LayOutSessionButtons(seance->ID, ShownDataType(*seance)), button);
   ReviewSetSessionID(seance->ID + SessionPrefix(button));
-  UpdatePages();
+  UpdatePages(true);  // the operator asked for these results
 }
 
 void TfmMain::AddSeance() {
@@ -265,9 +260,8 @@ void TfmMain::RemoveSeanceRow(int row) {
     return;
   }
   const QString id = seance->ID;
-  const int count = CourseTV_->Model().rowCount();
   if (CourseTV_->FocusedRow() == row) {
-    CourseTV_->FocusRow(row + 1 < count ? row + 1 : row - 1);
+    CourseTV_->FocusRow(RowAfterRemoval(row, CourseTV_->Model().rowCount()));
   }
   CourseTV_->Model().RemoveRow(CourseTV_->Model().RowOfID(id));
 }

@@ -107,7 +107,7 @@ TfmAboutPatient::TfmAboutPatient(TPasswordStore& store, TfmChangePwd* changePwd,
     : QDialog(parent), store_(store), changePwd_(changePwd) {
   setObjectName(QStringLiteral("fmAboutPatient"));
   setWindowTitle(LangText(u"apf.caption", QStringLiteral("Управление информацией")));
-  msgWrong_ = LangText(u"apf.msg1", QStringLiteral("Неверный пароль..."));
+  msgWrong_ = LangText(u"apf.msg1", QStringLiteral("Неверный пароль"));
   auto* label =
       new QLabel(LangText(u"apf.l1", QStringLiteral("Пароль для отображения информации")), this);
   Password = PasswordField(this, "edtPassword");

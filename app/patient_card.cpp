@@ -76,7 +76,6 @@ TPatientCard::TPatientCard(QWidget* parent) : QWidget(parent) {
   ENickName->setParent(strip);
   ENickName->setFont([&] {
     QFont f = big;
-    f.setUnderline(true);
     f.setBold(true);
     return f;
   }());
@@ -201,9 +200,6 @@ QLineEdit* TPatientCard::AddTextField(const char* objectName) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QLatin1StringView(objectName));
   edit->setMaxLength(kMaxLength);
-  QFont f = edit->font();
-  f.setUnderline(true);
-  edit->setFont(f);
   edit->installEventFilter(this);
   const bool identifier = QByteArrayView(objectName) == "ENickName";
   connect(edit, &QLineEdit::textChanged, this,

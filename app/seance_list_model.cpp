@@ -37,7 +37,10 @@ TSeanceListModel::TSeanceListModel(QObject* parent)
     : TSortableListModel(parent),
       msg23_(LangText(u"mf.msg23", QStringLiteral("Обследование от"))),
       msg24_(LangText(u"mf.msg24", QStringLiteral("[не завершено]"))),
-      interrupted_(LangText(u"mf.msg.interrupted", QStringLiteral("[прервано]"))) {
+      interrupted_(LangText(u"mf.msg.interrupted", QStringLiteral("[прервано]"))),
+      kinds_{LangText(u"mf.kind0", QStringLiteral("Мониторинг")),
+             LangText(u"mf.kind1", QStringLiteral("Биоуправление")),
+             LangText(u"mf.kind2", QStringLiteral("Игровое биоуправление"))} {
   // Drawn once per kind: a long list paints from four pictures.
   for (TToolbarIcon kind : {TToolbarIcon::SeanceOpen, TToolbarIcon::SeanceMonitoring,
                             TToolbarIcon::SeanceTraining, TToolbarIcon::SeanceGame}) {
@@ -56,6 +59,7 @@ QVariant TSeanceListModel::data(const QModelIndex& index, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole:
+      return ListText(*s);
     case Qt::ToolTipRole:
       return GetCaption(*s);
     case Qt::DecorationRole:
@@ -139,6 +143,28 @@ int TSeanceListModel::RowOfID(const QString& id) const {
     }
   }
   return -1;
+}
+
+QString TSeanceListModel::KindText(const TSeanceData& seance) const {
+  const TSeanceState state = SeanceStateOf(seance);
+  if (state == TSeanceState::New) {
+    return {};
+  }
+  const int kind = state == TSeanceState::Completed ? seance.DataType : seance.StartedType;
+  return kind >= 0 && kind < static_cast<int>(kinds_.size()) ? kinds_[static_cast<size_t>(kind)]
+                                                             : QString();
+}
+
+QString TSeanceListModel::ListText(const TSeanceData& seance) const {
+  // Two lines, so that the narrow list cuts nothing: the date, then the kind in words
+  // and the state.
+  QString second = KindText(seance);
+  const TSeanceState state = SeanceStateOf(seance);
+  if (state != TSeanceState::Completed) {
+    const QString& mark = state == TSeanceState::New ? msg24_ : interrupted_;
+    second = second.isEmpty() ? mark : second + u' ' + mark;
+  }
+  return msg23_ + u' ' + seance.Date + u'\n' + second;
 }
 
 QString TSeanceListModel::GetCaption(const TSeanceData& seance) const {

@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include <array>
 #include <map>
 
 #include "app/sortable_list_model.h"
@@ -47,6 +48,11 @@ class TSeanceListModel : public TSortableListModel {
   // The caption of a row: "mf.msg23", a blank and the date; a blank and "mf.msg24"
   // when the examination is new, or "mf.msg.interrupted" when it was interrupted.
   QString GetCaption(const TSeanceData& seance) const;
+  // The recorded (or interrupted) kind in words; empty for a new examination or an
+  // unknown kind.
+  QString KindText(const TSeanceData& seance) const;
+  // What the list shows: the date on the first line, the kind and the state on the second.
+  QString ListText(const TSeanceData& seance) const;
   // A session recorded: the row's status and kind follow the database.
   void SetRecorded(int row, const QString& status, int dataType);
   // The row's payload read again.
@@ -63,6 +69,7 @@ class TSeanceListModel : public TSortableListModel {
   QString msg23_;
   QString msg24_;
   QString interrupted_;
+  std::array<QString, 3> kinds_;  // by DataType
   std::map<TToolbarIcon, QIcon> images_;
 };
 

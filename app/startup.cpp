@@ -2,18 +2,48 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStyleFactory>
+#include <QTranslator>
+
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "app/qt_translations.h"
+#include "app/user_settings.h"
 #include "storage/lang.h"
 #include "storage/program_paths.h"
 
 namespace velmora {
 
+namespace {
+
+// Qt's texts of the language loaded last; replaced when the language is loaded again.
+std::unique_ptr<QTranslator>& QtTexts() {
+  static std::unique_ptr<QTranslator> texts;
+  return texts;
+}
+
+// The language chosen in the program outranks a "language.ini" of the user's data folder,
+// and that one the program folder's; Qt's own dialogs follow.
+QString LoadLanguageOfThisUser() {
+  const QString chosen = ReadUserChoices(*OpenUserSettings()).Language;
+  const QString warning =
+      chosen.isEmpty() ? LoadLanguage(ProgramPaths()) : LoadLanguage(ProgramPaths().ProgramFolder, chosen);
+  QtTexts().reset();
+  QtTexts() = InstallQtTranslations(LanguageName());
+  return warning;
+}
+
+}  // namespace
+
 QString InitialiseUnits(const QString& executablePath) {
   InitProgramPaths(executablePath);
-  return LoadLanguage(ProgramPaths());
+  return LoadLanguageOfThisUser();
+}
+
+bool QtTranslationsLoaded() {
+  return QtTexts() != nullptr;
 }
 
 void ShowLanguageWarning(const QString& text) {
@@ -45,7 +75,7 @@ int RunVelmora(QApplication& app) {
     ShowStartupError(error);
     return 2;
   }
-  const QString warning = LoadLanguage(ProgramPaths());
+  const QString warning = LoadLanguageOfThisUser();
   if (!warning.isEmpty()) {
     ShowLanguageWarning(warning);
   }
@@ -54,6 +84,7 @@ int RunVelmora(QApplication& app) {
   TfmMain fmMain;
   fmMain.show();
   const int code = app.exec();
+  QtTexts().reset();
   ResetLanguage();
   return code;
 }

@@ -33,7 +33,7 @@ TEcgBeatEditor::TEcgBeatEditor(ReviewDocument& document, TEcgReviewChart& chart)
   N1 = FMenu->addAction(LangText(u"svf.pm1", QStringLiteral("Исключить из обработки RR-интервал")));
   N2 = FMenu->addAction(LangText(u"svf.pm2", QStringLiteral("Включить в обработку RR-интервал")));
   N3 = FMenu->addAction(LangText(u"svf.pm3", QStringLiteral("Вставить новый маркер R-зубца")));
-  N4 = FMenu->addAction(LangText(u"svf.pm4", QStringLiteral("Удалить маркер  R-зубца")));
+  N4 = FMenu->addAction(LangText(u"svf.pm4", QStringLiteral("Удалить маркер R-зубца")));
   N1->setObjectName(QStringLiteral("N1"));
   N2->setObjectName(QStringLiteral("N2"));
   N3->setObjectName(QStringLiteral("N3"));

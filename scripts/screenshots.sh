@@ -14,6 +14,8 @@ for lang in Russian English; do
     cp -r "$BUILD_DIR/program" "$work/program"
     rm -rf "$work/program/DB" "$work/program/Options.dat"
     printf 'Language=%s\r\n' "$lang" > "$work/program/Language/language.ini"
+    # A fresh user: no language or device remembered by an earlier run.
+    export XDG_CONFIG_HOME="$work/config"
     printf 'EmulationDevice=1\r\nDeviceType=ecg\r\nDefSesTime=00:30\r\nBeepSound=beep004.wav\r\nDefaultPassword=velmora\r\n' \
       > "$work/program/options.ini"
     dest="$OUT/$lang-$size"

@@ -107,6 +107,8 @@ run_language() {
   cp -r "$BUILD_DIR/program" "$work/program"
   rm -rf "$work/program/DB" "$work/program/Options.dat"
   printf 'Language=%s\r\n' "$lang" >"$work/program/Language/language.ini"
+  # A fresh user: no language or device remembered by an earlier run.
+  export XDG_CONFIG_HOME="$work/config"
   echo "$lang, $SIZE:"
 
   (cd "$work/program" && exec ./Velmora) >"$dest/velmora.log" 2>&1 &
@@ -165,7 +167,7 @@ run_language() {
   [[ -s "$dest/report.pdf" ]] && echo "  report.pdf" || echo "  no report.pdf" >&2
 
   if [[ "$COURSE" == 1 ]]; then
-    # A training course: six sessions of three minutes, "Легкий", the message between them
+    # A training course: six sessions of three minutes, "Лёгкий", the message between them
     # closing itself.
     click 154 42
     session=$(window "${T_TYPE[$lang]}")

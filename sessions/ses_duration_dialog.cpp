@@ -19,7 +19,7 @@ TfmSesDuration::TfmSesDuration(QWidget* parent)
 
   cbLevel = new QComboBox(this);
   cbLevel->setObjectName(QStringLiteral("cbLevel"));
-  cbLevel->addItem(LangText(u"ptf.level1", QStringLiteral("Легкий")), 0.25);
+  cbLevel->addItem(LangText(u"ptf.level1", QStringLiteral("Лёгкий")), 0.25);
   cbLevel->addItem(LangText(u"ptf.level2", QStringLiteral("Стандартный")), 0.5);
   cbLevel->addItem(LangText(u"ptf.level3", QStringLiteral("Сложный")), 1.0);
   cbLevel->addItem(LangText(u"ptf.level4", QStringLiteral("Очень сложный")), 1.25);

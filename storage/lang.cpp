@@ -8,8 +8,8 @@ namespace velmora {
 
 using TCurrentLanguage = TRunValue<TLanguageLoad>;
 
-QString LoadLanguage(const QString& programFolder) {
-  TCurrentLanguage::Set(LoadLanguageFrom(programFolder));
+QString LoadLanguage(const QString& programFolder, const QString& languageName) {
+  TCurrentLanguage::Set(LoadLanguageFrom(programFolder, languageName));
   return TCurrentLanguage::Get().Warning;
 }
 

@@ -13,7 +13,9 @@ struct TProgramPaths;
 
 // Builds the table for the program in `programFolder` (once, before any window). Returns
 // the text to show in a message box titled "Language warning", empty when all went well.
-QString LoadLanguage(const QString& programFolder);
+// A non-empty `languageName` replaces the selection of "language.ini" (the operator's
+// choice remembered by the program).
+QString LoadLanguage(const QString& programFolder, const QString& languageName = {});
 // The same for the running program, in the language the user chose (ChosenLanguage).
 QString LoadLanguage(const TProgramPaths& paths);
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "storage/latin_case.h"
 #include "storage/name_value_lines.h"
 #include "storage/program_paths.h"
@@ -104,6 +106,35 @@ QString ChosenLanguage(const TProgramPaths& paths) {
     return LanguageNamedIn(paths.LanguageChoiceFile);
   }
   return SelectedLanguage(paths.ProgramFolder);
+}
+
+QStringList OfferedLanguages(const QString& programFolder) {
+  QStringList names;
+  const QString folder = FindLanguageFolder(programFolder);
+  if (folder.isEmpty()) {
+    return names;
+  }
+  const QFileInfoList workbooks = QDir(folder).entryInfoList({QStringLiteral("*.xls")}, QDir::Files,
+                                                             QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& file : workbooks) {
+    TXlsWorkbook workbook;
+    if (file.fileName().startsWith(u'.') ||
+        workbook.Open(file.filePath()) != TXlsWorkbook::TOpenResult::Ok) {
+      continue;  // the start-up's language warning names it
+    }
+    for (unsigned column = 1; column <= kLastHeaderColumn; ++column) {
+      const QString name = TrimBlanks(workbook.CellText(1, column));
+      if (name.isEmpty() || SameTextLatin(name, u"ID")) {
+        continue;
+      }
+      const bool known = std::any_of(names.cbegin(), names.cend(),
+                                     [&](const QString& n) { return SameTextLatin(n, name); });
+      if (!known) {
+        names.append(name);
+      }
+    }
+  }
+  return names;
 }
 
 TLanguageLoad LoadLanguageFrom(const QString& programFolder, const QString& languageName) {

@@ -5,6 +5,7 @@
 // "ID" column and the selected language's column.
 
 #include <QString>
+#include <QStringList>
 
 #include "storage/language_table.h"
 
@@ -32,6 +33,11 @@ QString SelectedLanguage(const QString& programFolder);
 // separate data folder names (an installed program's folder is read-only), otherwise
 // SelectedLanguage of the program folder.
 QString ChosenLanguage(const TProgramPaths& paths);
+
+// The languages the workbooks of the language folder of `programFolder` offer: every
+// header of their first row but "ID", in the order first met (workbooks by name); empty
+// when there is no folder or no workbook.
+QStringList OfferedLanguages(const QString& programFolder);
 
 // Loads everything for a program in `programFolder`. Never throws; every problem ends up
 // in Warning. A non-empty `languageName` replaces the selection of "language.ini" (the

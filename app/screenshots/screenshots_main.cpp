@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,6 +39,8 @@
 #include "app/results_page.h"
 #include "app/screenshots/fast_clock.h"
 #include "app/session_launcher.h"
+#include "app/settings_dialogs.h"
+#include "app/settings_menu.h"
 #include "app/startup.h"
 #include "examination/examination_layout.h"
 #include "examination/examination_status.h"
@@ -48,6 +51,8 @@
 #include "sessions/training_mon_window.h"
 #include "sessions/training_type_dialog.h"
 #include "storage/lang.h"
+#include "storage/language_loader.h"
+#include "storage/program_paths.h"
 #include "storage/settings.h"
 
 using namespace velmora;
@@ -180,6 +185,9 @@ int main(int argc, char* argv[]) {
   Shoot(w.findChild<TfmChangePwd*>(), QStringLiteral("03-change-password"));
   w.Find()->Text()->setText(english ? QStringLiteral("mor") : QStringLiteral("мор"));
   Shoot(w.Find(), QStringLiteral("04-find"));
+  w.Find()->Text()->setText(QStringLiteral("xyz"));
+  Shoot(w.Find(), QStringLiteral("04b-find-not-found"));
+  Save(&w, QStringLiteral("04c-find-no-highlight"));
   w.PatientTV()->FocusRow(w.PatientTV()->Model().Captions().indexOf(names.last()));
 
   // A monitoring examination on the emulated recorder, with the dialogs on the way.
@@ -308,6 +316,14 @@ int main(int argc, char* argv[]) {
         Save(progress, QStringLiteral("13b-import-rr-progress"));
       }
     });
+    // Qt's own file dialog, in the program's language.
+    QTimer::singleShot(800, dialog, [] {
+      if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        Save(files, QStringLiteral("13c-import-file-dialog"));
+        files->reject();
+      }
+    });
+    dialog->btnBrowse->click();
     dialog->OpenFile(longFile);
     dialog->OpenFile(bad);
     Save(dialog, QStringLiteral("14-import-rr-error"));
@@ -331,6 +347,19 @@ int main(int argc, char* argv[]) {
     Save(&w, QStringLiteral("17-standard-indices"));
     tabs->setCurrentIndex(0);
   }
+
+  // The settings menu's dialogs.
+  OnNextModal([](QWidget* modal) {
+    Save(modal, QStringLiteral("20-language"));
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  w.LanguageDialog()->Execute(LanguageChoices(OfferedLanguages(ProgramPaths().ProgramFolder)),
+                              LanguageName());
+  OnNextModal([](QWidget* modal) {
+    Save(modal, QStringLiteral("21-device"));
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  w.DeviceDialog()->Execute(WiredDeviceEntries(), DeviceChoiceOf(Settings()));
 
   // The pulse sensor configured: monitoring starts without a duration dialog on the
   // emulated sensor; pictured while recording, then closed (the short recording stays).

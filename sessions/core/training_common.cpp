@@ -104,7 +104,7 @@ QString FormatRRText(float rr) {
 
 QString SessionCaption(int n, int mode) {
   const TTrainingTexts& t = TrainingTexts();
-  return FormatInts(t.SesCaption1, {n, kExaminationStages}) + QStringLiteral(" - ") +
+  return FormatInts(t.SesCaption1, {n, kExaminationStages}) + QStringLiteral(" — ") +
          (mode == 1 ? t.SesCaption2 : t.SesCaption3);
 }
 

@@ -20,7 +20,7 @@ QString FormatClock(float seconds);
 // (beats per minute), both rounded; otherwise a single blank.
 QString FormatRRText(float rr);
 
-// "Сессия N из 6 - " and "определение пороговых значений" (mode 1) or "тренинг".
+// "Сессия N из 6 — " and "определение пороговых значений" (mode 1) or "тренинг".
 QString SessionCaption(int n, int mode);
 
 // Mean of the list without its lowest and highest 5 % (sorts the list in place);

@@ -2,6 +2,7 @@
 // the node confirmation's place and the transition frames of the form container.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -73,6 +74,19 @@ class ListsTest : public QObject {
              QStringLiteral("Обследование от 01-01-2015 00:00 [не завершено]"));
     QCOMPARE(tree.GetCaption(tree.Model().index(1)),
              QStringLiteral("Обследование от 31-12-2014 23:59"));
+    // The list says the kind in words on a second line, so the narrow panel cuts nothing.
+    const QStringList shown{"Обследование от 01-01-2015 00:00\n[не завершено]",
+                            "Обследование от 31-12-2014 23:59\nБиоуправление",
+                            "Обследование от 01-02-2014 09:00\nМониторинг",
+                            "Обследование от 02-01-2014 10:00\nИгровое биоуправление"};
+    for (int i = 0; i < shown.size(); ++i) {
+      QCOMPARE(tree.Model().data(tree.Model().index(i), Qt::DisplayRole).toString(), shown[i]);
+    }
+    TSeanceData interrupted = Seance(QStringLiteral("03-01-2015 00:00"), QString());
+    interrupted.HasRecords = true;
+    interrupted.StartedType = 0;
+    QCOMPARE(tree.Model().ListText(interrupted),
+             QStringLiteral("Обследование от 03-01-2015 00:00\nМониторинг [прервано]"));
     QCOMPARE(SeanceImage(*tree.Model().Seance(0)), TToolbarIcon::SeanceOpen);
     QCOMPARE(SeanceImage(*tree.Model().Seance(1)), TToolbarIcon::SeanceTraining);
     QCOMPARE(SeanceImage(*tree.Model().Seance(2)), TToolbarIcon::SeanceMonitoring);
@@ -84,14 +98,37 @@ class ListsTest : public QObject {
     QVERIFY(tree.Model().Seance(0)->ID.startsWith(QStringLiteral("/db/DATA/q/")));
   }
 
-  void findMatchesTheBeginningIgnoringCase() {
-    const QStringList captions{"Alice", "Борис", "борщ", "Ёжик"};
+  void findMatchesAnyPartIgnoringCaseBeginningsFirst() {
+    const QStringList captions{"Alice", "Борис", "борщ", "Ёжик", "Иванов-Борисов"};
     QCOMPARE(FindPatientRow(captions, QStringLiteral("бор")), 1);
     QCOMPARE(FindPatientRow(captions, QStringLiteral("БОРЩ")), 2);
     QCOMPARE(FindPatientRow(captions, QStringLiteral("ёж")), 3);
     QCOMPARE(FindPatientRow(captions, QStringLiteral("ALI")), 0);
-    QCOMPARE(FindPatientRow(captions, QStringLiteral("лис")), -1);  // the middle: nothing
+    QCOMPARE(FindPatientRow(captions, QStringLiteral("ICE")), 0);  // the end
+    QCOMPARE(FindPatientRow(captions, QStringLiteral("рис")), 1);  // the middle
+    QCOMPARE(FindPatientRow(captions, QStringLiteral("ов-б")), 4);
+    QCOMPARE(FindPatientRow(captions, QStringLiteral("lis")), -1);
     QCOMPARE(FindPatientRow(captions, QString()), -1);
+  }
+
+  void findSaysNotFoundAndDropsTheHighlight() {
+    TPatientTV tree;
+    for (const char* name : {"Alice", "Борис"}) {
+      TPatientData patient;
+      patient.ID = QString::fromUtf8(name);
+      patient.Caption = QString::fromUtf8(name);
+      tree.AddPatient(patient);
+    }
+    TfmFind find(&tree, nullptr);
+    find.Text()->setText(QStringLiteral("рис"));
+    QCOMPARE(tree.FocusedRow(), 1);
+    QVERIFY(tree.selectionModel()->isRowSelected(1, {}));
+    QVERIFY(find.NotFound()->isHidden());
+    find.Text()->setText(QStringLiteral("рисунок"));
+    QVERIFY(!find.NotFound()->isHidden());
+    QVERIFY(!tree.selectionModel()->hasSelection());
+    find.Text()->clear();
+    QVERIFY(find.NotFound()->isHidden());
   }
 
   void confirmationStaysNearTheNodeAndOnScreen() {

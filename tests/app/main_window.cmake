@@ -23,3 +23,7 @@ velmora_qttest(test_app_english_texts
 velmora_gtest(test_app_interrupted
   SOURCES interrupted_seance_test.cpp killed_recording.h
   LIBS velmora::app)
+velmora_qttest(test_app_settings
+  SOURCES settings_test.cpp
+  LIBS velmora::app
+  DEPENDS velmora_language)

@@ -165,7 +165,7 @@ class MainWindowTest : public QObject {
     TfmMain builtIn;
     QCOMPARE(builtIn.Texts().l2,
              QStringLiteral("Показать список обследований\r\nдля указанного участника"));
-    QCOMPARE(builtIn.Texts().msg2, QStringLiteral("Участник \"%s\" будет удалён.Удалить?"));
+    QCOMPARE(builtIn.Texts().msg2, QStringLiteral("Участник \"%s\" будет удалён. Удалить?"));
   }
 };
 

@@ -186,7 +186,7 @@ class MainWindowWorkflowTest : public QObject {
     FocusPatient(QStringLiteral("C"));
     auto no = AnswerBox(QMessageBox::No);
     w_->DeletePatient();
-    QCOMPARE(*no, QStringLiteral("Участник \"C\" будет удалён.Удалить?"));
+    QCOMPARE(*no, QStringLiteral("Участник \"C\" будет удалён. Удалить?"));
     QCOMPARE(Captions().size(), 3);
     AnswerBox(QMessageBox::Yes);
     w_->DeletePatient();  // the last one: the previous gets the focus
@@ -253,7 +253,7 @@ class MainWindowWorkflowTest : public QObject {
       dialog->btnOK->click();
     });
     w_->PatientInformation();
-    QCOMPARE(*wrong, QStringLiteral("Неверный пароль..."));
+    QCOMPARE(*wrong, QStringLiteral("Неверный пароль"));
     QVERIFY(w_->Card()->DetailsVisible());
     QCOMPARE(dialog->Password->text(), QString());  // closing clears the field
 
@@ -348,7 +348,7 @@ class MainWindowWorkflowTest : public QObject {
     QCOMPARE(newPwd, QString());
   }
 
-  void findMovesTheSelectionByTheBeginningOfTheName() {
+  void findMovesTheSelectionToANameHoldingTheText() {
     AddNamed({QStringLiteral("Борис"), QStringLiteral("борщ"), QStringLiteral("Alice")});
     TPatientDatabase& db = w_->Database();
     FocusPatient(QStringLiteral("Alice"));
@@ -361,11 +361,16 @@ class MainWindowWorkflowTest : public QObject {
     QVERIFY(w_->IsPatientListShown());  // the participant list came back
     QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("борщ"));
     QCOMPARE(Field("ENickName")->text(), QStringLiteral("борщ"));
-    text->setText(QStringLiteral("орис"));  // the middle of a name: no change
-    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("борщ"));
+    text->setText(QStringLiteral("орис"));  // the middle of a name
+    QCOMPARE(w_->PatientTV()->FocusedPatient()->Caption, QStringLiteral("Борис"));
+    QCOMPARE(Field("ENickName")->text(), QStringLiteral("Борис"));
+    QVERIFY(w_->Find()->NotFound()->isHidden());
+    text->setText(QStringLiteral("ориска"));  // no name holds it: said, nothing highlighted
+    QVERIFY(w_->Find()->NotFound()->isVisible());
+    QVERIFY(!w_->PatientTV()->selectionModel()->hasSelection());
     QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(!w_->Find()->isVisible());
-    QCOMPARE(text->text(), QStringLiteral("орис"));  // kept for the next time
+    QCOMPARE(text->text(), QStringLiteral("ориска"));  // kept for the next time
   }
 
   void examinationsShowTheirPagesButtonsAndNotes() {

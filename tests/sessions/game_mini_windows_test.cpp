@@ -161,7 +161,7 @@ class MiniWindowsTest : public QObject {
     window.ShowDeviceWarning = [](const QString& text) { QFAIL(qPrintable(text)); };
     QVERIFY(window.Begin(folder, QString(), QString(), 1.25f));  // the level is not used
     window.show();
-    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 - тренинг"));
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 — тренинг"));
     QCOMPARE(window.edtRRMin->value(), 300);
     QCOMPARE(window.edtRRMax->value(), 1700);
     QVERIFY(!window.PageControl1->isTabVisible(1));
@@ -192,7 +192,7 @@ class MiniWindowsTest : public QObject {
       TickUntilClosed(window, 1);
     }
     QVERIFY(window.Message->IsVisible);
-    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 2 из 6 - тренинг"));
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 2 из 6 — тренинг"));
     QCOMPARE(RecordFiles(folder), QStringList{QStringLiteral("RR.bfd")});
     const auto rr = testing::Records(folder + QStringLiteral("RR.bfd"));
     QCOMPARE(rr.size(), 301u);

@@ -56,7 +56,7 @@ class SessionDialogsTest : public QObject {
 
   void TrainingParametersSetLevelEvenWhenCancelled() {
     TfmSesDuration dialog;
-    QCOMPARE(dialog.cbLevel->currentText(), QStringLiteral("Легкий"));
+    QCOMPARE(dialog.cbLevel->currentText(), QStringLiteral("Лёгкий"));
     QString time = QStringLiteral("untouched");
     QString base = time;
     float level = 0;

@@ -104,7 +104,7 @@ class SessionWindowsTest : public QObject {
     QVERIFY(QFile::remove(folder + QStringLiteral("5_RR.bfd")));
     window.show();
     Ticks(window, 10);
-    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 - тренинг"));
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 1 из 6 — тренинг"));
     QVERIFY(!window.PageControl1->isTabVisible(1));
     QCOMPARE(window.edtRRMin->value(), 300);
     QCOMPARE(window.edtRRMax->value(), 1700);
@@ -133,7 +133,7 @@ class SessionWindowsTest : public QObject {
     }
     QVERIFY(window.Message->IsVisible);
     QVERIFY(window.isVisible());
-    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 2 из 6 - тренинг"));
+    QCOMPARE(window.sLabelFX11->text(), QStringLiteral("Сессия 2 из 6 — тренинг"));
     QCOMPARE(window.sbStart->text(), QStringLiteral("Начать запись"));
     QCOMPARE(RecordFiles(folder),
              (QStringList{QStringLiteral("ECG.bfd"), QStringLiteral("RR.bfd")}));

@@ -33,8 +33,8 @@ TEST(TrainingCommon, FormatRRTextGivesIntervalAndRate) {
 }
 
 TEST(TrainingCommon, SessionCaptionNamesTheMode) {
-  EXPECT_EQ(SessionCaption(2, 0), QStringLiteral("Сессия 2 из 6 - тренинг"));
-  EXPECT_EQ(SessionCaption(1, 1), QStringLiteral("Сессия 1 из 6 - определение пороговых значений"));
+  EXPECT_EQ(SessionCaption(2, 0), QStringLiteral("Сессия 2 из 6 — тренинг"));
+  EXPECT_EQ(SessionCaption(1, 1), QStringLiteral("Сессия 1 из 6 — определение пороговых значений"));
 }
 
 TEST(TrainingCommon, TrimmedMeanDropsFivePercentAtEachEnd) {
