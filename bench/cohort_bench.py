@@ -50,11 +50,15 @@ def main() -> int:
         print(f"serial, one process: {serial_seconds:.1f} s, "
               f"{len(tasks) / serial_seconds:.2f} recordings/s", flush=True)
 
+        import dask
         from dask.distributed import Client, LocalCluster
 
         start = time.perf_counter()
-        with LocalCluster(n_workers=arguments.workers, threads_per_worker=1, processes=True,
-                          dashboard_address=None) as cluster, Client(cluster) as client:
+        # The cluster velmora-cohort starts, started here so that its start-up is timed apart.
+        with dask.config.set({"distributed.nanny.pre-spawn-environ": cohort.worker_environment()}):
+            cluster = LocalCluster(n_workers=arguments.workers, threads_per_worker=1,
+                                   processes=True, dashboard_address=None)
+        with cluster, Client(cluster) as client:
             client.wait_for_workers(arguments.workers)
             startup = time.perf_counter() - start
             start = time.perf_counter()

@@ -79,7 +79,8 @@ py::dict ReadBeats(const fs::path& file) {
 std::vector<fs::path> FindRecords(const fs::path& folder) {
   std::vector<fs::path> files;
   std::vector<std::string> errors;
-  if (!fs::is_directory(folder)) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
     RaiseFileError(folder, folder.string() + ": no such folder");
   }
   if (!FindRecordFiles(folder, files, errors)) {
@@ -140,7 +141,8 @@ py::dict ReadStage(const std::string& prefix, int stage, bool raise) {
   recording["stage"] = stage;
   recording["record_file"] = files.Records;
   const fs::path ecg = prefix + kEcgRecordName;
-  recording["ecg_file"] = fs::exists(ecg) ? py::cast(ecg) : py::none();
+  std::error_code ec;
+  recording["ecg_file"] = fs::exists(ecg, ec) ? py::cast(ecg) : py::none();
   recording["notices"] = notices;
   recording["error"] = error.empty() ? py::object(py::none()) : py::object(py::str(error));
   return recording;

@@ -1,6 +1,7 @@
 """velmora-cohort on a generated database: the local cluster's table equals the serial
 run's, every value equals velmora-hrv's, and a damaged examination is an error row."""
 
+import io
 import os
 import subprocess
 from pathlib import Path
@@ -92,7 +93,7 @@ def test_rows_hold_every_recording_in_order(tables, database):
 def test_values_equal_the_tool(tables, database, program):
     result = run_tool(program, "velmora-hrv", "--csv", "--standard", database)
     assert result.returncode == 2  # the damaged files
-    tool = pd.read_csv(pd.io.common.StringIO(result.stdout), dtype=str,
+    tool = pd.read_csv(io.StringIO(result.stdout), dtype=str,
                        keep_default_na=False).set_index("File")
     ours = pd.read_csv(tables[2] / "serial.csv", dtype=str, keep_default_na=False)
     ours = ours[ours["file"].isin(tool.index)].set_index("file")

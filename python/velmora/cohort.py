@@ -160,11 +160,24 @@ def run_serial(tasks: Sequence[Task]) -> list[list[dict[str, Any]]]:
     return [analyse(task) for task in tasks]
 
 
+def worker_environment() -> dict[str, Any]:
+    """What Dask sets before it starts a worker process, without MALLOC_TRIM_THRESHOLD_:
+    glibc takes any value of it as a fixed threshold, which fixes the mmap threshold too, so
+    every large array of the analysis is mapped and unmapped afresh and a day-long
+    recording takes two and a half times as long."""
+    import dask
+
+    environment = dict(dask.config.get("distributed.nanny.pre-spawn-environ", default={}))
+    environment.pop("MALLOC_TRIM_THRESHOLD_", None)
+    return environment
+
+
 def run_dask(
     tasks: Sequence[Task], scheduler: str | None, workers: int | None, progress: bool
 ) -> list[list[dict[str, Any]]]:
     """Each task on the cluster; results in the order of the tasks. A task that failed on
     its worker (a worker that died with it included) is an error row."""
+    import dask
     from dask.distributed import Client, LocalCluster
     from dask.distributed import progress as progress_bar
 
@@ -172,12 +185,13 @@ def run_dask(
     if scheduler:
         client = Client(scheduler)
     else:
-        cluster = LocalCluster(
-            n_workers=workers or os.cpu_count() or 1,
-            threads_per_worker=1,
-            processes=True,
-            dashboard_address=None,
-        )
+        with dask.config.set({"distributed.nanny.pre-spawn-environ": worker_environment()}):
+            cluster = LocalCluster(
+                n_workers=workers or os.cpu_count() or 1,
+                threads_per_worker=1,
+                processes=True,
+                dashboard_address=None,
+            )
         client = Client(cluster)
     try:
         futures = client.map(analyse, list(tasks), pure=False)
