@@ -109,3 +109,11 @@ def test_values_equal_the_tool(tables, database, program):
                 assert float(row[key]) == pytest.approx(float(expected[key]), rel=5e-6), key
         if row["error"] != velmora.SMALL_SAMPLE_ERROR:
             assert (row["error"] == "") == (expected["Error"] == ""), file
+
+
+def test_a_table_that_cannot_be_written_is_status_2(database, tmp_path):
+    result = cohort(database / "DATA" / "Student0001_P1", "--output",
+                    tmp_path / "missing" / "table.csv", "--serial")
+    assert result.returncode == 2
+    assert str(tmp_path / "missing" / "table.csv") in result.stderr
+    assert "No such file or directory" in result.stderr

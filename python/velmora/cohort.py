@@ -17,8 +17,8 @@ folders, under the same paths), otherwise a ``dask.distributed.LocalCluster`` of
 
 Exit status: 0 when every recording was analysed (one too short for the list is, with
 velmora-hrv's "Error" text), 1 when some could not be (their rows carry the reason; the
-table is written all the same), 2 for a wrong command line or a table that cannot be
-written.
+table is written all the same), 2 for a wrong command line, a scheduler that cannot be
+reached or a table that cannot be written.
 """
 
 from __future__ import annotations
@@ -280,8 +280,13 @@ def main(argv: Sequence[str] | None = None) -> int:
     if arguments.serial:
         results = run_serial(tasks)
     else:
-        results = run_dask(tasks, arguments.scheduler, arguments.workers,
-                           not arguments.no_progress)
+        try:
+            results = run_dask(tasks, arguments.scheduler, arguments.workers,
+                               not arguments.no_progress)
+        except OSError as error:  # the scheduler cannot be reached (a timeout is one too)
+            print(f"velmora-cohort: {arguments.scheduler or 'local cluster'}: {error}",
+                  file=sys.stderr)
+            return 2
     for task_rows in results:
         rows.extend(task_rows)
     frame = table(rows)
