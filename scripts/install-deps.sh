@@ -19,7 +19,7 @@ PACKAGES=(
   qt6-translations-l10n
   dpkg-dev fakeroot lintian appstream help2man desktop-file-utils
   pybind11-dev python3-pybind11 python3-dev python3-pytest python3-pandas
-  python3-dask python3-distributed
+  python3-dask python3-distributed python3-matplotlib
 )
 
 missing=()
