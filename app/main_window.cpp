@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include "app/help_window.h"
+#include "app/manual_file.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -404,13 +407,12 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfmMain::OpenHelp() {
-  const QString manual = ProgramPaths().ProgramFolder + QStringLiteral("Manual/index.html");
-  if (QFileInfo(manual).isFile()) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
-  } else {
-    ShowWarning(
-        LangText(u"mf.msg.nohelp", QStringLiteral("Руководство не найдено: %1")).arg(manual));
-  }
+  // One help window, shown again where it was; it says itself when no manual is installed.
+  if (help_ == nullptr)
+    help_ = new THelpWindow(ManualFile(ProgramPaths().ProgramFolder, LanguageName()), this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void TfmMain::ShowError(const QString& text) {

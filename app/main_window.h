@@ -44,6 +44,7 @@ class TfmAboutPatient;
 class TfmChangePwd;
 class TfmCourseTV;
 class TfmFind;
+class THelpWindow;
 class TfmImportRR;
 class TfmLanguage;
 class TfmDevice;
@@ -214,6 +215,7 @@ class TfmMain : public QMainWindow {
   TfmChangePwd* fmChangePwd_ = nullptr;
   TfmAboutPatient* fmAboutPatient_ = nullptr;
   TfmFind* fmFind_ = nullptr;
+  THelpWindow* help_ = nullptr;
   TfmImportRR* fmImportRR_ = nullptr;
   TfmLanguage* fmLanguage_ = nullptr;
   TfmDevice* fmDevice_ = nullptr;
