@@ -9,5 +9,6 @@ namespace velmora::python {
 void BindRecords(pybind11::module_& m);
 void BindAnalysis(pybind11::module_& m);
 void BindEcg(pybind11::module_& m);
+void BindBreathing(pybind11::module_& m);
 
 }  // namespace velmora::python

@@ -7,9 +7,10 @@
 
 PYBIND11_MODULE(_core, m) {
   m.doc() =
-      "Velmora's analysis from Python: record files, examinations, beat detection and the HRV "
-      "indices, computed by the program's own libraries.";
+      "Velmora's analysis from Python: record files, examinations, beat detection, the HRV "
+      "indices, coherence and artefact correction, computed by the program's own libraries.";
   velmora::python::BindRecords(m);
   velmora::python::BindAnalysis(m);
   velmora::python::BindEcg(m);
+  velmora::python::BindBreathing(m);
 }

@@ -87,7 +87,10 @@ def test_rows_hold_every_recording_in_order(tables, database):
     assert "2_RR.bfd" in by_file.loc[str(odd / "Testblock0002" / "2_RR.bfd")]["error"]
     short = by_file.loc[str(odd / "Testblock0003" / "RR.bfd")]
     assert (short["error"], short["beats"], short["N"]) == (velmora.SMALL_SAMPLE_ERROR, "3", "")
-    assert (frame["artefact_percent"] == "").all()
+    # the automatic correction's share wherever the beats were read
+    read = frame[frame["beats"] != ""]
+    assert (read["artefact_percent"] != "").all()
+    assert read["artefact_percent"].astype(float).between(0, 100).all()
 
 
 def test_values_equal_the_tool(tables, database, program):

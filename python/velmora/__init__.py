@@ -2,16 +2,17 @@
 
 A thin binding of the program's own libraries: record files and examination folders read
 as the review reads them, the ECG recorder's beat detection, the HRV result list and the
-standard indices. The values equal those of the command-line tools (``velmora-hrv``,
+standard indices, the coherence ratio, the resonance table of paced breathing and the
+artefact correction. The values equal those of the command-line tools (``velmora-hrv``,
 ``velmora-ecg``). ``velmora-cohort`` (``velmora.cohort``) analyses whole databases on Dask.
-
-Artefact correction and coherence are not part of the module yet.
 """
 
 from ._core import (
     HRV_KEYS,
     SMALL_SAMPLE_ERROR,
     STANDARD_KEYS,
+    coherence,
+    correct_artefacts,
     detect_beats,
     find_record_files,
     hrv,
@@ -19,6 +20,7 @@ from ._core import (
     read_beats,
     read_examination,
     read_record,
+    resonance,
     standard,
     standard_beats,
 )
@@ -27,6 +29,8 @@ __all__ = [
     "HRV_KEYS",
     "SMALL_SAMPLE_ERROR",
     "STANDARD_KEYS",
+    "coherence",
+    "correct_artefacts",
     "detect_beats",
     "find_record_files",
     "hrv",
@@ -34,6 +38,7 @@ __all__ = [
     "read_beats",
     "read_examination",
     "read_record",
+    "resonance",
     "standard",
     "standard_beats",
 ]

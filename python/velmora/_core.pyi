@@ -60,3 +60,48 @@ def hrv_beats(
 ) -> dict[str, float | int | str | npt.NDArray[np.float64]]: ...
 def standard(rr_ms: _Numbers, excluded: _Flags = None) -> dict[str, float | None]: ...
 def standard_beats(beat_times_s: _Numbers, excluded: _Flags = None) -> dict[str, float | None]: ...
+
+class Coherence(TypedDict):
+    time: npt.NDArray[np.float64]
+    ratio: npt.NDArray[np.float64]
+    peak_hz: npt.NDArray[np.float64]
+    low_s: float
+    medium_s: float
+    high_s: float
+    mean: float | None
+
+class ResonanceRow(TypedDict):
+    rate: float
+    start_s: float
+    end_s: float
+    intervals: int
+    lf_ms2: float | None
+    lf_peak_hz: float | None
+    lf_peak_density: float | None
+    amplitude_bpm: float | None
+    phase_deg: float | None
+    coherence: float | None
+
+class Resonance(TypedDict):
+    rows: list[ResonanceRow]
+    recommended: int | None
+
+class Correction(TypedDict):
+    beat_times: npt.NDArray[np.float64]
+    artefacts: list[tuple[float, str]]
+    counts: dict[str, int]
+    corrected_percent: float
+    passes: int
+
+def coherence(
+    beat_times_s: _Numbers, excluded: _Flags = None, *, medium: float = 0.5, high: float = 2.0
+) -> Coherence: ...
+def resonance(
+    beat_times_s: _Numbers,
+    steps: Sequence[tuple[float, float, float] | tuple[float, float, float, float]],
+    excluded: _Flags = None,
+) -> Resonance: ...
+def correct_artefacts(
+    beat_times_s: _Numbers,
+    method: Literal["auto", "verylow", "low", "medium", "strong", "verystrong"] = "auto",
+) -> Correction: ...

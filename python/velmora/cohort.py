@@ -43,7 +43,7 @@ ID_COLUMNS = [
     "file",
     "duration_s",
     "beats",
-    "artefact_percent",  # empty until artefact correction is part of the module
+    "artefact_percent",  # beats the automatic artefact correction would change, per cent
 ]
 COLUMNS = ID_COLUMNS + list(velmora.HRV_KEYS) + list(velmora.STANDARD_KEYS) + ["notices", "error"]
 _INTEGER_COLUMNS = ["stage", "beats", "N", "NN"]
@@ -67,6 +67,7 @@ def _analysed(row: dict[str, Any], beat_times: Any, excluded: Any, notices: Sequ
     """Fills the recording's duration, beat count and indices into `row`."""
     row["duration_s"] = float(beat_times[-1])
     row["beats"] = len(beat_times)
+    row["artefact_percent"] = round(velmora.correct_artefacts(beat_times)["corrected_percent"], 2)
     result = velmora.hrv_beats(beat_times, excluded)
     if "Error" in result:
         row["error"] = result["Error"]  # too short: velmora-hrv's Error column says the same
