@@ -30,6 +30,7 @@
 #include "app/data_tree.h"
 #include "app/find_dialog.h"
 #include "app/form_container.h"
+#include "app/help_window.h"
 #include "app/import_rr_dialog.h"
 #include "app/main_window.h"
 #include "app/notes_page.h"
@@ -187,6 +188,15 @@ int main(int argc, char* argv[]) {
   Shoot(w.Find(), QStringLiteral("04-find"));
   w.Find()->Text()->setText(QStringLiteral("xyz"));
   Shoot(w.Find(), QStringLiteral("04b-find-not-found"));
+
+  // The manual in the program's own help window, at the beat-editing section.
+  w.OpenHelp();
+  if (auto* help = w.findChild<THelpWindow*>()) {
+    help->resize(g_size * 0.8);
+    help->ShowSection(QStringLiteral("beat-editing"));
+    Save(help, QStringLiteral("04c-help"));
+    help->hide();
+  }
   Save(&w, QStringLiteral("04c-find-no-highlight"));
   w.PatientTV()->FocusRow(w.PatientTV()->Model().Captions().indexOf(names.last()));
 
