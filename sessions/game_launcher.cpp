@@ -6,8 +6,11 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+
+#include "storage/lang.h"
 
 namespace velmora {
 
@@ -41,13 +44,25 @@ void TGameLauncher::EmptyFolder(const QString& folder) {
   }
 }
 
+QStringList TGameLauncher::ArgumentsWithLanguage(const QStringList& arguments,
+                                                 const QString& language) {
+  QStringList out = arguments;
+  const bool named = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& a) {
+    return a == QLatin1String("--lang") || a.startsWith(QLatin1String("--lang="));
+  });
+  if (!named && !language.isEmpty())
+    out << QStringLiteral("--lang") << language;
+  return out;
+}
+
 bool TGameLauncher::Start(const QString& programFolder, const QStringList& arguments) {
   WriteDeviceValue();
   EmptyFolder(DataFolder(programFolder));
   const QString file = GameFile(programFolder);
   qint64 pid = 0;
   if (!QFileInfo(file).isExecutable() ||
-      !QProcess::startDetached(file, arguments, QFileInfo(file).path(), &pid)) {
+      !QProcess::startDetached(file, ArgumentsWithLanguage(arguments, LanguageName()),
+                               QFileInfo(file).path(), &pid)) {
     return false;
   }
   Pid = pid;

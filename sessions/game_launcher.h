@@ -19,6 +19,11 @@ class TGameLauncher {
   // Deletes every file of `folder` and empties and removes every subfolder; the folder stays.
   static void EmptyFolder(const QString& folder);
 
+  // `arguments` with "--lang" and the program's language added, unless they name one: the
+  // game then speaks the language the program shows, whether it came from "language.ini"
+  // or was chosen in the program's settings.
+  static QStringList ArgumentsWithLanguage(const QStringList& arguments, const QString& language);
+
   // The three steps of a start click; false when the process did not start.
   bool Start(const QString& programFolder, const QStringList& arguments);
   // The started process has not ended yet.

@@ -147,6 +147,20 @@ class GameWindowsTest : public QObject {
     QVERIFY(!window.Finish());  // no trial: nothing recorded
   }
 
+  // The game speaks the program's language (chosen in the settings or in "language.ini"),
+  // unless the arguments already name one.
+  void GameIsToldTheProgramsLanguage() {
+    const QStringList trial{QStringLiteral("--trial-seconds"), QStringLiteral("3")};
+    QStringList told = trial;
+    told << QStringLiteral("--lang") << QStringLiteral("English");
+    QCOMPARE(TGameLauncher::ArgumentsWithLanguage(trial, QStringLiteral("English")), told);
+    const QStringList named{QStringLiteral("--lang"), QStringLiteral("Russian")};
+    QCOMPARE(TGameLauncher::ArgumentsWithLanguage(named, QStringLiteral("English")), named);
+    const QStringList joined{QStringLiteral("--lang=Russian")};
+    QCOMPARE(TGameLauncher::ArgumentsWithLanguage(joined, QStringLiteral("English")), joined);
+    QCOMPARE(TGameLauncher::ArgumentsWithLanguage(trial, QString()), trial);
+  }
+
   void FailedStartLeavesTheWindowAsItWas() {
     QTemporaryDir dir;
     TGameLauncher launcher;
