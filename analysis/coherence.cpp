@@ -151,6 +151,17 @@ std::optional<TCoherencePoint> RatioAt(TCoherencePlan& plan, std::span<const TIn
 
 }  // namespace
 
+TBeatSeries BeatSeriesOf(const TRRList& beats) {
+  TBeatSeries series;
+  series.Times.reserve(beats.size());
+  series.Excluded.reset(new bool[beats.size() + 1]());
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    series.Times.push_back(beats[i].Rtime / 1000.0);
+    series.Excluded[i] = beats[i].IsBad;
+  }
+  return series;
+}
+
 TCoherenceMeter::TCoherenceMeter() : plan_(std::make_unique<TCoherencePlan>()) {}
 
 TCoherenceMeter::~TCoherenceMeter() = default;

@@ -21,6 +21,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/rr_data.h"
+
 namespace velmora {
 
 inline constexpr double kCoherenceWindowS = 64.0;
@@ -40,6 +42,15 @@ struct TCoherenceThresholds {
 };
 
 TCoherenceLevel CoherenceLevel(double ratio, const TCoherenceThresholds& thresholds);
+
+// A recording's beats as the coherence and resonance take them: times in s and one
+// exclusion flag per beat (bool[], since a vector<bool> gives no span).
+struct TBeatSeries {
+  std::vector<double> Times;
+  std::unique_ptr<bool[]> Excluded;
+  std::span<const bool> Flags() const { return {Excluded.get(), Times.size()}; }
+};
+TBeatSeries BeatSeriesOf(const TRRList& beats);
 
 struct TCoherencePlan;
 

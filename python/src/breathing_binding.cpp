@@ -5,7 +5,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,25 +19,6 @@ namespace velmora::python {
 
 namespace {
 
-// Beat times in s and one flag per beat (the interval starting there), as the analysis
-// takes them; bool[] because a vector<bool> has no span.
-struct TBeatSeries {
-  std::vector<double> Times;
-  std::unique_ptr<bool[]> Excluded;
-  std::span<const bool> Flags() const { return {Excluded.get(), Times.size()}; }
-};
-
-TBeatSeries SeriesOf(const TRRList& beats) {
-  TBeatSeries series;
-  series.Times.reserve(beats.size());
-  series.Excluded.reset(new bool[beats.size() + 1]());
-  for (std::size_t i = 0; i < beats.size(); ++i) {
-    series.Times.push_back(beats[i].Rtime / 1000.0);
-    series.Excluded[i] = beats[i].IsBad;
-  }
-  return series;
-}
-
 py::object Optional(const std::optional<double>& value) {
   return value ? py::object(py::float_(*value)) : py::object(py::none());
 }
@@ -51,7 +31,8 @@ TBreathingStep StepOf(const py::handle& item) {
   step.Start = fields[0].cast<double>();
   step.End = fields[1].cast<double>();
   step.Rate = fields[2].cast<double>();
-  if (fields.size() == 4) step.InhaleShare = fields[3].cast<double>();
+  if (fields.size() == 4)
+    step.InhaleShare = fields[3].cast<double>();
   if (!(step.End > step.Start) || !(step.Rate >= 1.0 && step.Rate <= 30.0) ||
       !(step.InhaleShare > 0.0 && step.InhaleShare < 1.0))
     throw py::value_error(
@@ -140,7 +121,7 @@ void BindBreathing(py::module_& m) {
   m.def(
       "coherence",
       [](const py::handle& times, const py::handle& excluded, double medium, double high) {
-        const TBeatSeries series = SeriesOf(BeatsFromTimes(times, excluded));
+        const TBeatSeries series = BeatSeriesOf(BeatsFromTimes(times, excluded));
         std::vector<TCoherencePoint> curve;
         {
           py::gil_scoped_release release;
@@ -170,8 +151,9 @@ void BindBreathing(py::module_& m) {
       "resonance",
       [](const py::handle& times, const py::iterable& steps, const py::handle& excluded) {
         std::vector<TBreathingStep> parsed;
-        for (const py::handle item : steps) parsed.push_back(StepOf(item));
-        const TBeatSeries series = SeriesOf(BeatsFromTimes(times, excluded));
+        for (const py::handle item : steps)
+          parsed.push_back(StepOf(item));
+        const TBeatSeries series = BeatSeriesOf(BeatsFromTimes(times, excluded));
         TResonanceResult result;
         {
           py::gil_scoped_release release;
@@ -194,8 +176,8 @@ void BindBreathing(py::module_& m) {
         }
         py::dict out;
         out["rows"] = rows;
-        out["recommended"] = result.Recommended ? py::object(py::int_(*result.Recommended))
-                                                : py::object(py::none());
+        out["recommended"] =
+            result.Recommended ? py::object(py::int_(*result.Recommended)) : py::object(py::none());
         return out;
       },
       py::arg("beat_times_s"), py::arg("steps"), py::arg("excluded") = py::none(), kResonanceDoc);
@@ -211,11 +193,12 @@ void BindBreathing(py::module_& m) {
         }
         std::vector<double> corrected;
         corrected.reserve(correction.Times.size());
-        for (double ms : correction.Times) corrected.push_back(ms / 1000.0);
+        for (double ms : correction.Times)
+          corrected.push_back(ms / 1000.0);
         py::list artefacts;
         for (const TFoundArtefact& found : correction.Found)
-          artefacts.append(py::make_tuple(found.TimeMs / 1000.0,
-                                          std::string(ArtefactKindName(found.Kind))));
+          artefacts.append(
+              py::make_tuple(found.TimeMs / 1000.0, std::string(ArtefactKindName(found.Kind))));
         py::dict counts;
         for (int k = 0; k < kArtefactKinds; ++k) {
           const auto kind = static_cast<TArtefactKind>(k);

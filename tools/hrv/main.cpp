@@ -20,9 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,11 +77,8 @@ bool g_left_out = false;
 // The correction asked for on the command line; none leaves the beats as read.
 std::optional<velmora::TArtefactMethod> g_correct;
 
-// Analyses one input; false when it could not be read (the message is already on stderr).
-// With `standard`, its list of standard indices too.
-bool Analyse(const fs::path& file, velmora::THRVResult& result, std::string& error,
-             std::string* standard = nullptr, velmora::TArtefactCorrection* correction = nullptr) {
-  velmora::TRRList beats;
+// Reads one input's beats; its notices and, when it cannot be read, its error go to stderr.
+bool ReadInput(const fs::path& file, velmora::TRRList& beats, std::string& error) {
   std::vector<std::string> notices;
   const bool read = velmora::ReadHRVInputBeats(file, beats, error, &notices);
   for (const std::string& notice : notices) {
@@ -92,6 +87,16 @@ bool Analyse(const fs::path& file, velmora::THRVResult& result, std::string& err
   }
   if (!read) {
     ReportError(error);
+  }
+  return read;
+}
+
+// Analyses one input; false when it could not be read (the message is already on stderr).
+// With `standard`, its list of standard indices too.
+bool Analyse(const fs::path& file, velmora::THRVResult& result, std::string& error,
+             std::string* standard = nullptr, velmora::TArtefactCorrection* correction = nullptr) {
+  velmora::TRRList beats;
+  if (!ReadInput(file, beats, error)) {
     return false;
   }
   if (g_correct && correction != nullptr) {
@@ -221,29 +226,16 @@ int RunBreathing(const fs::path& file, TBreathingMode mode,
                  const std::vector<velmora::TBreathingStep>& steps) {
   velmora::TRRList beats;
   std::string error;
-  std::vector<std::string> notices;
-  const bool read = velmora::ReadHRVInputBeats(file, beats, error, &notices);
-  for (const std::string& notice : notices) {
-    ReportError(notice);
-    g_left_out = true;
-  }
-  if (!read) {
-    ReportError(error);
+  if (!ReadInput(file, beats, error)) {
     return kInputFailed;
   }
-  std::vector<double> times;
-  times.reserve(beats.size());
-  const std::unique_ptr<bool[]> excluded(new bool[beats.size() + 1]());
-  for (std::size_t i = 0; i < beats.size(); ++i) {
-    times.push_back(beats[i].Rtime / 1000.0);
-    excluded[i] = beats[i].IsBad;
-  }
-  const std::span<const bool> flags(excluded.get(), beats.size());
+  const velmora::TBeatSeries series = velmora::BeatSeriesOf(beats);
   if (mode == TBreathingMode::Coherence) {
     velmora::TCoherenceMeter meter;
-    velmora::WriteCoherenceTable(std::cout, meter.Curve(times, flags), {});
+    velmora::WriteCoherenceTable(std::cout, meter.Curve(series.Times, series.Flags()), {});
   } else {
-    velmora::WriteResonanceTable(std::cout, velmora::AssessResonance(times, flags, steps));
+    velmora::WriteResonanceTable(std::cout,
+                                 velmora::AssessResonance(series.Times, series.Flags(), steps));
   }
   return 0;
 }
